@@ -1,0 +1,3 @@
+#pragma once
+
+#include <VuroZiv/Base/Impl/ArrayImpl.h>
