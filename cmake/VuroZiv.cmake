@@ -73,3 +73,11 @@ function(vz_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     add_dependencies(fuzzers ${name})
 endfunction()
+
+# Routes a game executable's allocations to the framework's allocator. Sanitizer and fuzzer builds keep their
+# runtime's allocator, which must see every allocation.
+function(vz_use_memory_manager target)
+    if(VZ_SANITIZE STREQUAL "" AND NOT VZ_FUZZ)
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:vzglobalnew>)
+    endif()
+endfunction()

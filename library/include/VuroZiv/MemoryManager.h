@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace VuroZiv {
+
+// The framework's allocator: 16 MB heaps found from a pointer by masking, segregated free lists with
+// boundary tags and immediate merging, per-heap spin locks that allocation never waits on, and blocks above
+// 128 KB straight from the operating system. It needs no construction: its state is all zero at start.
+class MemoryManager {
+public:
+    static constexpr std::size_t kHeapSize = 16777216;
+    static constexpr std::size_t kLargeThreshold = 131072;
+    static constexpr std::size_t kAlignment = 16;
+
+    // Never returns null: exhausted memory is an assertion. The pointer is 16-byte aligned.
+    static void* allocate(std::size_t size);
+    // Null is ignored.
+    static void deallocate(void* pointer);
+
+    // The free-list class of a byte count: four classes per power of two above 32.
+    static int sizeClass(std::size_t size);
+
+    // 16 MB per heap plus the rounded size of every live large block.
+    static std::size_t reservedBytes();
+    static int heapNumber();
+    static bool isLargeBlock(const void* pointer);
+
+    // Walks every heap's blocks and free lists and the large-block ring; on the first inconsistency writes
+    // what is wrong to problem (if given) and returns false. freeBlocks receives the number of free blocks.
+    static bool validate(std::string* problem = nullptr, int* freeBlocks = nullptr);
+
+    // Test hooks: hold or release the spin lock of the heap that owns pointer.
+    static void lockHeapOf(const void* pointer);
+    static void unlockHeapOf(const void* pointer);
+};
+
+} // namespace VuroZiv
