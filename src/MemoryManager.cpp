@@ -1,7 +1,9 @@
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/MemoryManager.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <sched.h>
@@ -21,7 +23,10 @@ constexpr Offset kSentinels = 16;       // 84 sentinel blocks of 16 bytes, one p
 constexpr int kClassNumber = 84;
 constexpr Offset kLockField = kSentinels + 16 * kClassNumber; // 1360
 // The first block sits so that every block offset is 8 mod 16 and every user pointer 16-aligned.
-constexpr Offset kFirstBlock = kLockField + 8;              // 1368
+// One bit per free list, set while the list is not empty, so that finding the first fitting list is two
+// bit scans instead of a walk over up to 84 sentinels.
+constexpr Offset kNonEmptyField = kLockField + 8;           // 1368, two 64-bit words
+constexpr Offset kFirstBlock = kNonEmptyField + 16;         // 1384
 constexpr Offset kEndMarker = MemoryManager::kHeapSize - 8; // 16777208
 constexpr Offset kMaxFileable = 0xfffff8;
 
@@ -98,6 +103,8 @@ public:
         const bool commited =
             mprotect(reinterpret_cast<void*>(aligned), MemoryManager::kHeapSize, PROT_READ | PROT_WRITE) == 0;
         VZ_ASSERT(commited && "MemoryManager : No Memory!");
+        // A heap is one aligned 16 MB block used at random places: huge pages spare the TLB.
+        madvise(reinterpret_cast<void*>(aligned), MemoryManager::kHeapSize, MADV_HUGEPAGE);
 
         Heap heap(aligned);
         heap.pointerAt(kReservationField) = reinterpret_cast<std::uintptr_t>(reserved);
@@ -110,6 +117,8 @@ public:
             heap.word(s + kPrevFree) = s;
         }
         heap.word(kLockField) = 0;
+        heap.nonEmpty(0) = 0;
+        heap.nonEmpty(1) = 0;
         const Offset firstSize = kEndMarker - kFirstBlock;
         heap.word(kFirstBlock + kSizeWord) = firstSize | kFree;
         heap.file(kFirstBlock);
@@ -190,30 +199,48 @@ private:
     std::uint32_t& word(Offset o) const { return *reinterpret_cast<std::uint32_t*>(mBase + o); }
     Offset sizeOf(Offset block) const { return word(block + kSizeWord) & ~kFlags; }
 
-    // First block of the first non-empty list above the request's own class: every block there fits.
+    std::uint64_t& nonEmpty(int half) const {
+        return *reinterpret_cast<std::uint64_t*>(mBase + kNonEmptyField + 8 * half);
+    }
+
+    // The first block of the request's own class if it happens to fit (a block just freed by an object of
+    // the same size usually does: reusing it saves a split now and a merge later), else the first block of
+    // the first non-empty list above that class, where every block fits.
     Offset firstFit(std::size_t size) const {
-        for (int k = MemoryManager::sizeClass(size) + 1; k < kClassNumber; ++k) {
-            const Offset s = sentinel(k);
-            if (word(s + kNextFree) != s) {
-                return word(s + kNextFree);
+        const int own = MemoryManager::sizeClass(size);
+        const Offset candidate = word(sentinel(own) + kNextFree);
+        if (candidate != sentinel(own) && sizeOf(candidate) - 4 >= size) {
+            return candidate;
+        }
+        const int from = own + 1;
+        for (int half = from / 64; half < 2; ++half) {
+            std::uint64_t bits = nonEmpty(half);
+            if (half == from / 64) {
+                bits &= ~std::uint64_t{0} << (from % 64);
+            }
+            if (bits) {
+                return word(sentinel(64 * half + std::countr_zero(bits)) + kNextFree);
             }
         }
         return 0;
     }
 
-    // Appends a free block to the end of its class's list.
+    // Files a free block into its class's list.
     void file(Offset addr) {
         VZ_ASSERT(addr < 0xfffff8);
         const Offset z = sizeOf(addr);
         if (z < 16) {
             return;
         }
-        const Offset s = sentinel(MemoryManager::sizeClass(z - 4));
-        const Offset last = word(s + kPrevFree);
-        word(last + kNextFree) = addr;
-        word(addr + kPrevFree) = last;
-        word(addr + kNextFree) = s;
-        word(s + kPrevFree) = addr;
+        const int k = MemoryManager::sizeClass(z - 4);
+        const Offset s = sentinel(k);
+        nonEmpty(k / 64) |= std::uint64_t{1} << (k % 64);
+        // At the front: the block freed last is taken first, while its cache lines are still warm.
+        const Offset first = word(s + kNextFree);
+        word(first + kPrevFree) = addr;
+        word(addr + kNextFree) = first;
+        word(addr + kPrevFree) = s;
+        word(s + kNextFree) = addr;
     }
 
     void unfile(Offset block) {
@@ -224,6 +251,10 @@ private:
         const Offset prev = word(block + kPrevFree);
         word(prev + kNextFree) = next;
         word(next + kPrevFree) = prev;
+        if (next == prev) { // only the sentinel is left
+            const int k = MemoryManager::sizeClass(sizeOf(block) - 4);
+            nonEmpty(k / 64) &= ~(std::uint64_t{1} << (k % 64));
+        }
     }
 
     unsigned char* mBase;
@@ -296,6 +327,9 @@ bool Heap::validate(std::string& problem, int& freeBlocks) const {
         if (word(s + kPrevFree) != prev) {
             return fail("sentinel's last link broken", s);
         }
+        if (((nonEmpty(k / 64) >> (k % 64)) & 1) != (word(s + kNextFree) != s)) {
+            return fail("non-empty bit disagrees with the list", s);
+        }
     }
     if (listed != freeBlocks) {
         return fail("a free block is on no list", 0);
@@ -356,10 +390,8 @@ int MemoryManager::sizeClass(std::size_t s) {
     if (s <= 32) {
         return static_cast<int>(s / 4);
     }
-    int n = 1;
-    while (n < 24 && ((std::size_t{1} << n) - 1) < s) {
-        ++n;
-    }
+    // the bit length of s, searched between 1 and 24
+    const int n = std::min(24, static_cast<int>(std::bit_width(s)));
     return 4 * n - 16 + static_cast<int>((s >> (n - 3)) & 3);
 }
 
