@@ -1,0 +1,41 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace VuroZiv::Pxml {
+
+// Carves runs of T out of large blocks. Nothing is freed on its own: every block goes with the arena, so a
+// document of many small strings and records costs a few allocations and one sweep.
+template <class T>
+class BlockArena {
+public:
+    explicit BlockArena(std::size_t blockSize) : mBlockSize(blockSize) {}
+    BlockArena(const BlockArena&) = delete;
+    BlockArena& operator=(const BlockArena&) = delete;
+
+    // n contiguous default-initialised units. When the current block has too little room left, a new block
+    // of max(block size, n) becomes current and the rest of the old one stays unused.
+    T* allocate(std::size_t n) {
+        if (n > mLeft) {
+            const std::size_t size = std::max(mBlockSize, n);
+            mBlocks.push_back(std::make_unique_for_overwrite<T[]>(size));
+            mNext = mBlocks.back().get();
+            mLeft = size;
+        }
+        T* run = mNext;
+        mNext += n;
+        mLeft -= n;
+        return run;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> mBlocks;
+    T* mNext = nullptr;
+    std::size_t mLeft = 0;
+    std::size_t mBlockSize;
+};
+
+} // namespace VuroZiv::Pxml

@@ -1,0 +1,105 @@
+#include "TreeText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using VuroZivTest::parse;
+using VuroZivTest::treeText;
+
+struct TextCase {
+    const char* what;
+    std::string text;
+    const char* tree;
+};
+
+class TextReader : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextReader, ReadsTheTree) {
+    const TextCase& c = GetParam();
+    const auto document = parse(c.text);
+    EXPECT_TRUE(document.isReady());
+    EXPECT_EQ(treeText(document), c.tree) << c.what;
+}
+
+const TextCase kTextCases[] = {
+    {"empty data", "", ""},
+    {"no tag at all", "just text\n", ""},
+    {"text and line breaks between tags", "<A>\n  words <B/>\r\n more\n</A>", "A(B)"},
+    {"siblings and nesting", "<A><B /><C></C></A><D />", "A(B C) D"},
+    {"a slash right after the name opens a begin tag", "<A/><B/>", "A(B)"},
+    {"a slash after a bare attribute name too", "<A x/><B />", "A[x=](B)"},
+    {"empty-element tags", "<A /><B x='1'/><C x=1/><D/>", "A B[x=1] C[x=1] D"},
+    {"the minus belongs to an unquoted value", "<A x=1 y=-5/><B/>", "A[x=1,y=-5] B"},
+    {"an attribute without value", "<A x y='2'>", "A[x=,y=2]"},
+    {"an attribute without value before the end", "<A x></A>", "A[x=]"},
+    {"spaces around the equals sign", "<A x = \"1\" >", "A[x=1]"},
+    {"after = the value is whatever comes next", "<A x=><B/>", "A[x=B]"},
+    {"quoted values keep the other quote and >", "<A x=\"it's > <1>\" y='say \"hi\"'/>",
+     "A[x=it's > <1>,y=say \"hi\"]"},
+    {"no escapes", "<A x='&lt;\\n'/>", "A[x=&lt;\\n]"},
+    {"no separator needed after a quoted value", "<A x='1'y=\"2\"/>", "A[x=1,y=2]"},
+    {"repeated names are all kept", "<A x=1 x=2 x=3/>", "A[x=1,x=2,x=3]"},
+    {"end-tag names are not compared", "<A><B></C><D /></E><F />", "A(B D) F"},
+    {"a stray top-level end tag ends the document", "<A></A></X><B/>", "A"},
+    {"an end tag first ends the document at once", "</X><A/>", ""},
+    {"comment", "<!-- <A/> --><B/>", "B"},
+    {"<!--> is a whole comment", "<!--><A/>", "A"},
+    {"the -- of a comment is not required", "<!x-->\n<A/>", "A"},
+    {"a declaration swallows up to the next -->", "<!DOCTYPE x><A/>--><B/>", "B"},
+    {"processing instruction", "<?xml version='1.0'?><A/>", "A"},
+    {"unterminated comment", "<A/><!-- <B/>", "A"},
+    {"unterminated declaration", "<A/><?x <B/>", "A"},
+    {"unterminated quoted value drops the attribute", "<A y=1 x=\"1 <B/>", "A[y=1]"},
+    {"bytes before the name are ignored", "< \t>A>", "A"},
+    {"a < at the end makes an element with an empty name", "<A/><", "A()"},
+    {"a tag cut after its name", "<A x='1'><Bc", "A[x=1](Bc)"},
+    {"half-width katakana ends a name",
+     "<AB\xB1"
+     "C/>",
+     "AB[C=]"},
+    {"half-width katakana ends an unquoted value", "<A x=12\xB1y=3>", "A[x=12,y=3]"},
+    {"a trail byte 0x5C stays in names and values", "<\x83\x5C\x83\x5C x=\x83\x5C/>",
+     "\x83\x5C\x83\x5C[x=\x83\x5C]"},
+    {"a trail byte is never examined", "<A x=\"\x83\"\"/><B/>", "A[x=\x83\"] B"},
+    {"a lead byte that ends the data counts once", "<A\x83", "A\x83"},
+    {"a value cut by the end of the data is dropped", "<A x=\x83", "A"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextReader, testing::ValuesIn(kTextCases));
+
+TEST(TextReaderRoot, IsNamedRootAndHoldsTheTopLevelElements) {
+    const auto document = parse("<A/>");
+    EXPECT_STREQ(document.getRoot().getName(), "<ROOT>");
+    EXPECT_EQ(document.getRoot().getChildNumber(), 1);
+    EXPECT_EQ(document.getChildNumber(), 1);
+}
+
+TEST(TextReaderValues, AreTheExactBytesBetweenTheQuotes) {
+    const char raw[] = "<A x=' 5 ' z=\"a\0b\"/>";
+    const std::string text(raw, sizeof(raw) - 1);
+    const auto document = parse(text);
+    const auto x = document.getChild(0).getAttribute(0);
+    EXPECT_STREQ(x.getValue(), " 5 ");
+    EXPECT_EQ(x.getIntValue(), 5);
+    // A NUL byte inside a quoted value ends the value as a C string, nothing more.
+    EXPECT_STREQ(document.getChild(0).getAttribute(1).getValue(), "a");
+}
+
+TEST(TextReaderDepth, DeepNestingNeedsNoStack) {
+    constexpr int kDepth = 200000;
+    std::string text;
+    for (int i = 0; i < kDepth; ++i) {
+        text += "<a>";
+    }
+    const auto document = parse(text);
+    int depth = 0;
+    for (auto e = document.getRoot(); e.getChildNumber() == 1; e = e.getChild(0)) {
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+}
+
+} // namespace
