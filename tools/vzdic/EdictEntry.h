@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vzdic {
+
+// One word taken from an EDICT line, in UTF-8: the reading as the game spells it (hiragana, ヴ and ー), the
+// usual written form and a short English explanation.
+struct Word {
+    std::string reading;
+    std::string written;
+    std::string explanation;
+};
+
+// The longest explanation the screens show unbroken.
+constexpr std::size_t kExplanationBytes = 24;
+
+// Reads one UTF-8 EDICT line; nothing for lines that are not common words (P), that carry an offensive,
+// archaic or name sense, or whose reading the game cannot spell or is not 2 to 8 characters long.
+std::optional<Word> parseEdictLine(std::string_view line);
+
+// Katakana folded to hiragana, except ヴ (there is no hiragana piece for it) and ー. Nothing if a character
+// is not one the game has a piece for.
+std::optional<std::string> foldReading(std::string_view utf8);
+
+// Number of characters of a UTF-8 string.
+std::size_t characterCount(std::string_view utf8);
+
+// The first gloss without its bracketed notes and commas, shortened on a word boundary to at most
+// kExplanationBytes bytes.
+std::string shortenGloss(std::string_view gloss);
+
+} // namespace Vzdic
