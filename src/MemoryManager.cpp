@@ -28,7 +28,7 @@ constexpr Offset kLockField = kSentinels + 16 * kClassNumber; // 1360
 constexpr Offset kNonEmptyField = kLockField + 8;           // 1368, two 64-bit words
 constexpr Offset kFirstBlock = kNonEmptyField + 16;         // 1384
 constexpr Offset kEndMarker = MemoryManager::kHeapSize - 8; // 16777208
-constexpr Offset kMaxFileable = 0xfffff8;
+[[maybe_unused]] constexpr Offset kMaxFileable = 0xfffff8;
 
 // Block header: previous size (valid while the block before is free), then the size word.
 constexpr Offset kPrevSize = 0;
