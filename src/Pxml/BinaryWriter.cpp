@@ -18,7 +18,6 @@ constexpr char kMagic[] = "PXML";
 class BinaryWriter {
 public:
     void run(const ElementImpl& root, Array<char>* out) {
-        mBytes.reserve(4096);
         mBytes.assign(kMagic, kMagic + 4);
         put(0); // the string table's offset, known at the end
         put(namedChildren(root));

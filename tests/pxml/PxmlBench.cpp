@@ -1,0 +1,159 @@
+// Parsing speed of a large stage-like text document, beside pugixml parsing the same bytes, with the ratio
+// printed at the end of the run.
+#include <VuroZiv/Pxml/Document.h>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// Shift-JIS kana and arrows, as the stage files hold them.
+const char* const kKana[] = {"\x82\xa0", "\x82\xa2", "\x82\xa4", "\x82\xa6", "\x82\xa8", "\x82\xa9",
+                             "\x82\xab", "\x82\xad", "\x82\xaf", "\x82\xb1", "\x83\x5c", "\x82\xf1"};
+const char* const kTypes[] = {"BLOCK", "STAR", "NOTHING", "\x81\xa8", "R1", "L2", "I1", "\x81\xaa"};
+
+// Deterministic: the same document in every run.
+std::string makeStages(int stages) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<!-- generated stages -->\n<StageSet>\n";
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int s = 0; s < stages; ++s) {
+        text += "<Stage version=\"1\">\n";
+        text += "  <StageInfo number=\"" + std::to_string(100 + s) + "\" name=\"" + kKana[s % 12] +
+                kKana[(s + 3) % 12] + "\" width=\"8\" height=\"8\" nhands=\"20\" time=\"180\" serif1=\"" +
+                kKana[s % 7] + kKana[s % 5] + kKana[s % 11] + "\" faces=\"2,0,1\" />\n";
+        text += "  <ClearType type=\"3\" object=\"" + std::string(kKana[s % 12]) + "\" number=\"2\" />\n";
+        text += "  <State>\n";
+        for (int y = 0; y < 8; ++y) {
+            text += "    <Row y=\"" + std::to_string(y) + "\">\n";
+            for (int x = 0; x < 8; ++x) {
+                const unsigned r = next();
+                text += "      <Cell x=\"" + std::to_string(x) + "\" type=\"" + kTypes[r % 8] + "\"";
+                if (r % 3 == 0) {
+                    text += std::string(" moji=\"") + kKana[r % 12] + "\"";
+                }
+                if (r % 5 == 0) {
+                    text += " color=\"ff" + std::to_string(r % 10) + "040\" center=\"2.5,1.5\"";
+                }
+                text += " />\n";
+            }
+            text += "    </Row>\n";
+        }
+        text += "  </State>\n  <Hands tokoroten=\"3\">\n";
+        for (int h = 0; h < 20; ++h) {
+            text += "    <Hand n=\"" + std::to_string(h) + "\" moji=\"" + kKana[next() % 12] + "\"" +
+                    (h % 7 == 0 ? " infinite=\"true\"" : "") + " />\n";
+        }
+        text += "  </Hands>\n</Stage>\n";
+    }
+    text += "</StageSet>\n";
+    return text;
+}
+
+const std::string& document() {
+    static const std::string text = makeStages(1000);
+    return text;
+}
+
+void pxmlParse(benchmark::State& state) {
+    const std::string& text = document();
+    for (auto _ : state) {
+        const auto parsed = VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size()));
+        benchmark::DoNotOptimize(parsed.getChild(0).getChildNumber());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(pxmlParse)->Name("Pxml/parse")->Unit(benchmark::kMillisecond);
+
+void pugixmlParse(benchmark::State& state) {
+    const std::string& text = document();
+    for (auto _ : state) {
+        pugi::xml_document parsed;
+        const auto result =
+            parsed.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!result) {
+            state.SkipWithError(result.description());
+            break;
+        }
+        benchmark::DoNotOptimize(parsed.first_child());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(pugixmlParse)->Name("pugixml/parse")->Unit(benchmark::kMillisecond);
+
+// Keeps the throughput of each benchmark to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (rate != run.counters.end() && run.run_type == Run::RT_Iteration) {
+                mRates[run.benchmark_name()] = rate->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatio() const {
+        const auto ours = mRates.find("Pxml/parse");
+        const auto peer = mRates.find("pugixml/parse");
+        if (ours == mRates.end() || peer == mRates.end() || peer->second <= 0) {
+            return;
+        }
+        std::printf("document %.2f MB; Pxml %.1f MB/s, pugixml %.1f MB/s, Pxml/pugixml = %.2f\n",
+                    static_cast<double>(document().size()) / 1e6, ours->second / 1e6, peer->second / 1e6,
+                    ours->second / peer->second);
+    }
+
+private:
+    std::map<std::string, double> mRates;
+};
+
+// Both parsers must see the same elements, or the comparison means nothing.
+bool sameElementCount() {
+    const std::string& text = document();
+    const auto ours = VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size()));
+    pugi::xml_document peer;
+    peer.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const auto stages = peer.child("StageSet").select_nodes("Stage/*/*/*|Stage/*/*|Stage/*|Stage");
+    int ourCount = 0;
+    const auto set = ours.getChild(0);
+    for (int s = 0; s < set.getChildNumber(); ++s) {
+        std::vector<VuroZiv::Pxml::Element> pending{set.getChild(s)};
+        while (!pending.empty()) {
+            const auto e = pending.back();
+            pending.pop_back();
+            ++ourCount;
+            for (int i = 0; i < e.getChildNumber(); ++i) {
+                pending.push_back(e.getChild(i));
+            }
+        }
+    }
+    if (ourCount != static_cast<int>(stages.size())) {
+        std::fprintf(stderr, "element counts differ: Pxml %d, pugixml %d\n", ourCount,
+                     static_cast<int>(stages.size()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv) || !sameElementCount()) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio();
+    benchmark::Shutdown();
+    return 0;
+}
