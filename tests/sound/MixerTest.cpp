@@ -52,11 +52,12 @@ TEST(Mixer, ConvertsRateAndChannelsToTheOutput) {
         int bufferChannels, bufferRate, outputChannels, outputRate;
     };
     const Case cases[] = {
-        {1, 44100, 2, 44100}, {1, 22050, 2, 44100}, {2, 48000, 2, 44100}, {2, 44100, 1, 22050}, {1, 11025, 1, 48000},
+        {1, 44100, 2, 44100}, {1, 22050, 2, 44100}, {2, 48000, 2, 44100},
+        {2, 44100, 1, 22050}, {1, 11025, 1, 48000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bufferChannels << "ch " << c.bufferRate << " Hz -> " << c.outputChannels
-                                        << "ch " << c.outputRate << " Hz");
+        SCOPED_TRACE(testing::Message() << c.bufferChannels << "ch " << c.bufferRate << " Hz -> "
+                                        << c.outputChannels << "ch " << c.outputRate << " Hz");
         Mixer mixer = Mixer::create(c.outputRate, c.outputChannels, 512);
         SecondaryBuffer buffer = sineBuffer(mixer, c.bufferChannels, c.bufferRate, 300.0, 10000.0);
         buffer.play();

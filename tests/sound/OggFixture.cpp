@@ -115,9 +115,13 @@ std::vector<std::int16_t> decodeAll(const std::vector<char>& file) {
     return samples;
 }
 
-ManualClock::ManualClock(VuroZiv::Sound::Mixer mixer) : mMixer(std::move(mixer)) { mMixer.setManualPolling(true); }
+ManualClock::ManualClock(VuroZiv::Sound::Mixer mixer) : mMixer(std::move(mixer)) {
+    mMixer.setManualPolling(true);
+}
 
-ManualClock::~ManualClock() { mMixer.setManualPolling(false); }
+ManualClock::~ManualClock() {
+    mMixer.setManualPolling(false);
+}
 
 void ManualClock::advance(int milliseconds) {
     const int framesPerStep = mMixer.rate() / 100;

@@ -69,7 +69,8 @@ private:
 };
 
 TEST(RealtimeVoices, EffectsEndAndMusicLoopsOnTheirOwnThreads) {
-    const std::vector<char> effect = SoundTest::encodeTone({.seconds = 0.3, .frequency = 500.0, .amplitude = 0.3});
+    const std::vector<char> effect =
+        SoundTest::encodeTone({.seconds = 0.3, .frequency = 500.0, .amplitude = 0.3});
     const std::vector<char> music = SoundTest::encodeTone({.seconds = 0.6, .channels = 2, .amplitude = 0.2});
     VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 512);
     Pump pump(mixer);

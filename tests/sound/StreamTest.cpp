@@ -162,7 +162,8 @@ TEST(OggDecoder, LoopingReadsStraightOnAndClonesAreIndependent) {
     EXPECT_FALSE(clone->isLoop());
     std::vector<std::int16_t> first(100);
     clone->read(first.data(), 200, &written, &end);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), reference.begin())); // the clone starts at the beginning
+    EXPECT_TRUE(
+        std::equal(first.begin(), first.end(), reference.begin())); // the clone starts at the beginning
 }
 
 // Drives one player on a mixer without a device, 10 ms at a time.
@@ -217,7 +218,8 @@ TEST(StreamPlayer, AnEffectPlaysOnceAndIsLeftRefilledFromItsStart) {
 
 TEST(StreamPlayer, ALoopingTrackWrapsWithoutAGap) {
     // 1.25 s is no multiple of the half buffer; 300 Hz fits it a whole number of times.
-    const std::vector<char> file = SoundTest::encodeTone({.seconds = 1.25, .frequency = 300.0, .channels = 2});
+    const std::vector<char> file =
+        SoundTest::encodeTone({.seconds = 1.25, .frequency = 300.0, .channels = 2});
     const std::vector<std::int16_t> reference = SoundTest::decodeAll(file);
     const std::size_t frames = reference.size() / 2;
     Rig rig;
@@ -263,7 +265,8 @@ TEST(StreamPlayer, StopRefillsFromTheStartAndVolumeApplies) {
     rig.clock.advance(500);
     const auto left = rig.clock.channel(0);
     const std::size_t restart = 1500 * 441 / 10;
-    EXPECT_TRUE(std::all_of(left.begin() + 1300 * 441 / 10, left.begin() + restart, [](auto s) { return s == 0; }));
+    EXPECT_TRUE(
+        std::all_of(left.begin() + 1300 * 441 / 10, left.begin() + restart, [](auto s) { return s == 0; }));
     for (std::size_t i = 0; i < 500 * 441 / 10; ++i) {
         ASSERT_NEAR(left[restart + i], reference[i] / 10.0, 1.0) << i;
     }

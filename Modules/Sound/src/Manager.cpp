@@ -31,8 +31,12 @@ void Manager::destroy() {
     gManagerImpl = nullptr;
 }
 
-bool Manager::exists() { return gManagerImpl != nullptr; }
+bool Manager::exists() {
+    return gManagerImpl != nullptr;
+}
 
-Mixer Manager::mixer() { return gManagerImpl ? gManagerImpl->mixer() : Mixer(); }
+Mixer Manager::mixer() {
+    return gManagerImpl ? gManagerImpl->mixer() : Mixer();
+}
 
 } // namespace VuroZiv::Sound

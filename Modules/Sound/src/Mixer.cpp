@@ -88,13 +88,20 @@ Mixer::Mixer(const Mixer&) = default;
 Mixer& Mixer::operator=(const Mixer&) = default;
 Mixer::~Mixer() = default;
 
-int Mixer::rate() const { return mImpl->mRate; }
-int Mixer::channels() const { return mImpl->mChannels; }
-void Mixer::render(std::int16_t* out, int frames) { mImpl->render(out, frames); }
+int Mixer::rate() const {
+    return mImpl->mRate;
+}
+int Mixer::channels() const {
+    return mImpl->mChannels;
+}
+void Mixer::render(std::int16_t* out, int frames) {
+    mImpl->render(out, frames);
+}
 
 SecondaryBuffer Mixer::createBuffer(int channels, int rate, int bytes) {
     Impl& mixer = mImpl.get();
-    if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000 || bytes <= 0 || bytes % (channels * 2) != 0) {
+    if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000 || bytes <= 0 ||
+        bytes % (channels * 2) != 0) {
         return SecondaryBuffer();
     }
     SecondaryBuffer buffer(new SecondaryBuffer::Impl(&mixer, channels, rate, bytes));
@@ -104,8 +111,12 @@ SecondaryBuffer Mixer::createBuffer(int channels, int rate, int bytes) {
     return buffer;
 }
 
-void Mixer::setManualPolling(bool manual) { mImpl->mManualPolling.store(manual); }
-bool Mixer::isManualPolling() const { return mImpl->mManualPolling.load(); }
+void Mixer::setManualPolling(bool manual) {
+    mImpl->mManualPolling.store(manual);
+}
+bool Mixer::isManualPolling() const {
+    return mImpl->mManualPolling.load();
+}
 
 void Mixer::addPoller(Poller* poller) {
     std::lock_guard lock(mImpl->mPollersMutex);

@@ -18,8 +18,8 @@ public:
 
     void render(std::int16_t* out, int frames);
 
-    // Slot management: attach returns false when every slot is taken. detach waits until no mix pass can still
-    // be reading the buffer.
+    // Slot management: attach returns false when every slot is taken. detach waits until no mix pass can
+    // still be reading the buffer.
     bool attach(SecondaryBuffer::Impl* buffer);
     void detach(SecondaryBuffer::Impl* buffer);
     // Waits for a mix pass in progress, if any, to end.
@@ -37,7 +37,7 @@ private:
     void renderChunk(std::int16_t* out, int frames);
 
     std::array<std::atomic<SecondaryBuffer::Impl*>, MAX_BUFFERS> mSlots{};
-    std::mutex mSlotsMutex;                  // between creators; the mix pass never takes it
+    std::mutex mSlotsMutex;                   // between creators; the mix pass never takes it
     std::atomic<std::uint64_t> mPassCount{0}; // odd while a mix pass runs
     std::vector<float> mAccumulator;
 };

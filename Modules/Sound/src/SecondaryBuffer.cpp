@@ -19,7 +19,9 @@ SecondaryBuffer::Impl::Impl(Mixer::Impl* mixer, int channels, int rate, int byte
     mMixerReference = Reference<Mixer::Impl>(mixer);
 }
 
-SecondaryBuffer::Impl::~Impl() { mMixer->detach(this); }
+SecondaryBuffer::Impl::~Impl() {
+    mMixer->detach(this);
+}
 
 void SecondaryBuffer::Impl::mixInto(float* sum, int frames, int outputRate, int outputChannels) {
     mPublished.load(std::memory_order_acquire);
@@ -27,7 +29,8 @@ void SecondaryBuffer::Impl::mixInto(float* sum, int frames, int outputRate, int 
     std::uint64_t cursor = mCursor.load(std::memory_order_acquire);
     const std::uint64_t start = cursor;
     const std::uint64_t ringLength = static_cast<std::uint64_t>(mFrames) * ONE;
-    const std::uint64_t step = (static_cast<std::uint64_t>(mRate) << 32) / static_cast<std::uint64_t>(outputRate);
+    const std::uint64_t step =
+        (static_cast<std::uint64_t>(mRate) << 32) / static_cast<std::uint64_t>(outputRate);
     const std::int16_t* pcm = mSamples.get();
     const int inChannels = mChannels;
     const float scale = gain * (1.0f / ONE);
@@ -76,9 +79,15 @@ SecondaryBuffer::SecondaryBuffer(const SecondaryBuffer&) = default;
 SecondaryBuffer& SecondaryBuffer::operator=(const SecondaryBuffer&) = default;
 SecondaryBuffer::~SecondaryBuffer() = default;
 
-int SecondaryBuffer::channels() const { return mImpl->mChannels; }
-int SecondaryBuffer::rate() const { return mImpl->mRate; }
-int SecondaryBuffer::bytes() const { return mImpl->mBytes; }
+int SecondaryBuffer::channels() const {
+    return mImpl->mChannels;
+}
+int SecondaryBuffer::rate() const {
+    return mImpl->mRate;
+}
+int SecondaryBuffer::bytes() const {
+    return mImpl->mBytes;
+}
 
 char* SecondaryBuffer::lock(int offset, int size) {
     Impl& impl = mImpl.get();
@@ -90,9 +99,13 @@ char* SecondaryBuffer::lock(int offset, int size) {
     return reinterpret_cast<char*>(impl.mSamples.get()) + offset;
 }
 
-void SecondaryBuffer::unlock() { mImpl->mPublished.fetch_add(1, std::memory_order_release); }
+void SecondaryBuffer::unlock() {
+    mImpl->mPublished.fetch_add(1, std::memory_order_release);
+}
 
-void SecondaryBuffer::play() { mImpl->mPlaying.store(true, std::memory_order_release); }
+void SecondaryBuffer::play() {
+    mImpl->mPlaying.store(true, std::memory_order_release);
+}
 
 void SecondaryBuffer::stop() {
     Impl& impl = mImpl.get();
@@ -100,7 +113,9 @@ void SecondaryBuffer::stop() {
     impl.mMixer->waitForMixPass();
 }
 
-bool SecondaryBuffer::isPlaying() const { return mImpl->mPlaying.load(std::memory_order_acquire); }
+bool SecondaryBuffer::isPlaying() const {
+    return mImpl->mPlaying.load(std::memory_order_acquire);
+}
 
 void SecondaryBuffer::setVolume(int hundredthsOfDecibel) {
     Impl& impl = mImpl.get();
@@ -110,7 +125,9 @@ void SecondaryBuffer::setVolume(int hundredthsOfDecibel) {
     impl.mGain.store(gain, std::memory_order_relaxed);
 }
 
-int SecondaryBuffer::volume() const { return mImpl->mVolume.load(std::memory_order_relaxed); }
+int SecondaryBuffer::volume() const {
+    return mImpl->mVolume.load(std::memory_order_relaxed);
+}
 
 int SecondaryBuffer::currentPosition() const {
     const Impl& impl = mImpl.get();

@@ -30,7 +30,9 @@ std::atomic<OggVorbisMemory::FileLoader> gFileLoader{&loadLooseFile};
 
 } // namespace
 
-void OggVorbisMemory::setFileLoader(FileLoader loader) { gFileLoader.store(loader ? loader : &loadLooseFile); }
+void OggVorbisMemory::setFileLoader(FileLoader loader) {
+    gFileLoader.store(loader ? loader : &loadLooseFile);
+}
 
 OggVorbisMemory::OggVorbisMemory(std::string_view name) {
     sp<char> bytes;
@@ -63,7 +65,9 @@ OggVorbisMemory::OggVorbisMemory(std::string_view name, const void* bytes, std::
     mOpened = true;
 }
 
-OggVorbisMemory::~OggVorbisMemory() { OggVorbisMemory::close(); }
+OggVorbisMemory::~OggVorbisMemory() {
+    OggVorbisMemory::close();
+}
 
 void OggVorbisMemory::close() {
     OggVorbisResource::close();
@@ -150,8 +154,12 @@ int OggVorbisMemory::seekCallback(void* self, std::int64_t offset, int whence) {
     return 0;
 }
 
-int OggVorbisMemory::closeCallback(void*) { return 0; }
+int OggVorbisMemory::closeCallback(void*) {
+    return 0;
+}
 
-long OggVorbisMemory::tellCallback(void* self) { return static_cast<long>(static_cast<OggVorbisMemory*>(self)->mPosition); }
+long OggVorbisMemory::tellCallback(void* self) {
+    return static_cast<long>(static_cast<OggVorbisMemory*>(self)->mPosition);
+}
 
 } // namespace Dix

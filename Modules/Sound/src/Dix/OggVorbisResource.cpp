@@ -4,7 +4,9 @@
 
 namespace Dix {
 
-OggVorbisResource::~OggVorbisResource() { OggVorbisResource::close(); }
+OggVorbisResource::~OggVorbisResource() {
+    OggVorbisResource::close();
+}
 
 void OggVorbisResource::close() {
     if (mFile) {
@@ -15,6 +17,8 @@ void OggVorbisResource::close() {
     mOpened = false;
 }
 
-OggVorbis_File* OggVorbisResource::file() { return mFile; }
+OggVorbis_File* OggVorbisResource::file() {
+    return mFile;
+}
 
 } // namespace Dix

@@ -4,9 +4,13 @@
 
 namespace Dix {
 
-StreamPlayer::StreamPlayer() { reset(); }
+StreamPlayer::StreamPlayer() {
+    reset();
+}
 
-StreamPlayer::~StreamPlayer() { reset(); }
+StreamPlayer::~StreamPlayer() {
+    reset();
+}
 
 void StreamPlayer::setDevice(const VuroZiv::Sound::Mixer& device) {
     if (!(device == mDevice)) {
@@ -208,7 +212,8 @@ void StreamPlayer::refillLoop() {
     std::unique_lock lock(mStopMutex);
     while (!mStopRequest) {
         // The wait ends early on a stop request, so reset() does not hold the owner for a whole interval.
-        if (mStopSignal.wait_for(lock, std::chrono::milliseconds(POLL_MILLISECONDS), [this] { return mStopRequest; })) {
+        if (mStopSignal.wait_for(lock, std::chrono::milliseconds(POLL_MILLISECONDS),
+                                 [this] { return mStopRequest; })) {
             break;
         }
         lock.unlock();

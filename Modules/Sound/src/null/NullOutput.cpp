@@ -15,6 +15,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioOutput> createNullOutput() { return std::make_unique<NullOutput>(); }
+std::unique_ptr<AudioOutput> createNullOutput() {
+    return std::make_unique<NullOutput>();
+}
 
 } // namespace VuroZiv::Sound

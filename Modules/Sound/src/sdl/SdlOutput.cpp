@@ -37,7 +37,8 @@ public:
             DebugStream::instance().endLine();
             return;
         }
-        mMixer = Mixer::create(obtained.freq, obtained.channels, obtained.samples > 0 ? obtained.samples : 1024);
+        mMixer =
+            Mixer::create(obtained.freq, obtained.channels, obtained.samples > 0 ? obtained.samples : 1024);
         mFrameBytes = obtained.channels * 2;
         SDL_PauseAudioDevice(mDevice, 0);
     }
@@ -67,6 +68,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioOutput> createSdlOutput() { return std::make_unique<SdlOutput>(); }
+std::unique_ptr<AudioOutput> createSdlOutput() {
+    return std::make_unique<SdlOutput>();
+}
 
 } // namespace VuroZiv::Sound

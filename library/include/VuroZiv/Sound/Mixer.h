@@ -40,8 +40,8 @@ public:
     // Mixes `frames` frames of interleaved signed 16-bit samples (channels() per frame) into out.
     void render(std::int16_t* out, int frames);
 
-    // A looping PCM ring of `bytes` bytes of 16-bit samples, stopped, silent, cursor at 0; an empty handle when
-    // the format is unusable or every slot is taken.
+    // A looping PCM ring of `bytes` bytes of 16-bit samples, stopped, silent, cursor at 0; an empty handle
+    // when the format is unusable or every slot is taken.
     SecondaryBuffer createBuffer(int channels, int rate, int bytes);
 
     // In manual polling mode stream players do not start refill threads; they register as pollers and the

@@ -5,8 +5,8 @@
 namespace VuroZiv::Sound {
 
 // One voice of the mixer: a looping ring of 16-bit PCM with a play cursor. Writers lock a range, fill it and
-// unlock; the mixer reads the ring while it plays. The last handle detaches the buffer from its mixer, waiting
-// for a mix pass in progress to finish.
+// unlock; the mixer reads the ring while it plays. The last handle detaches the buffer from its mixer,
+// waiting for a mix pass in progress to finish.
 class SecondaryBuffer {
 public:
     SecondaryBuffer();
@@ -19,8 +19,8 @@ public:
     int bytes() const;
     int blockAlign() const { return channels() * 2; }
 
-    // The bytes offset … offset + size − 1 for writing, or nullptr when the range does not lie inside the ring.
-    // unlock() publishes what was written to the mixer.
+    // The bytes offset … offset + size − 1 for writing, or nullptr when the range does not lie inside the
+    // ring. unlock() publishes what was written to the mixer.
     char* lock(int offset, int size);
     void unlock();
 

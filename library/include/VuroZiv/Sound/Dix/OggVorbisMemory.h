@@ -26,7 +26,8 @@ public:
     std::size_t position() const { return mPosition; }
 
     // The callbacks handed to the decoder; `self` is the OggVorbisMemory.
-    static std::size_t readCallback(void* destination, std::size_t itemSize, std::size_t itemCount, void* self);
+    static std::size_t readCallback(void* destination, std::size_t itemSize, std::size_t itemCount,
+                                    void* self);
     static int seekCallback(void* self, std::int64_t offset, int whence);
     static int closeCallback(void* self);
     static long tellCallback(void* self);

@@ -15,8 +15,9 @@ public:
     PCMDecoder& operator=(const PCMDecoder&) = delete;
     virtual ~PCMDecoder();
 
-    // Fills `length` bytes of buffer, silence after the data when the stream ends; `written` receives the bytes
-    // of real data and `isEnd` whether the end of the stream was reached. False when nothing could be read.
+    // Fills `length` bytes of buffer, silence after the data when the stream ends; `written` receives the
+    // bytes of real data and `isEnd` whether the end of the stream was reached. False when nothing could be
+    // read.
     virtual bool read(void* buffer, std::uint32_t length, std::uint32_t* written, bool* isEnd) = 0;
     virtual void rewind() = 0;
     // A decoder of its own over the same source, at the start.

@@ -20,8 +20,8 @@ struct SpCell {
 } // namespace Impl
 
 // A reference-counted pointer. Copies share one cell; the last use deletes the object (with delete[] when it
-// was adopted as an array), the last reference to the cell deletes the cell. An sp of a derived class converts
-// to an sp of its base.
+// was adopted as an array), the last reference to the cell deletes the cell. An sp of a derived class
+// converts to an sp of its base.
 template <class T>
 class sp {
 public:

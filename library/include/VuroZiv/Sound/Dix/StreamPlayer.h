@@ -11,8 +11,9 @@
 
 namespace Dix {
 
-// One output voice: a one-second looping buffer that a refill thread of its own tops up half by half while the
-// voice plays. An effect stops by itself shortly after its last sample and is left refilled from its start.
+// One output voice: a one-second looping buffer that a refill thread of its own tops up half by half while
+// the voice plays. An effect stops by itself shortly after its last sample and is left refilled from its
+// start.
 class StreamPlayer : private VuroZiv::Sound::Poller {
 public:
     enum State {
@@ -30,8 +31,8 @@ public:
     void setDevice(const VuroZiv::Sound::Mixer& device);
     // Stops the refill thread, releases the buffer; the player is idle.
     void reset();
-    // Takes a clone of the decoder and fills a buffer of one second from its start; false (nothing plays) when
-    // there is no device, the decoder is not opened or the buffer cannot be had.
+    // Takes a clone of the decoder and fills a buffer of one second from its start; false (nothing plays)
+    // when there is no device, the decoder is not opened or the buffer cannot be had.
     bool prepare(const sp<PCMDecoder>& decoder);
     // Rewinds the decoder and fills the whole buffer from the start, cursor at 0.
     bool rewindAndFill();
@@ -67,10 +68,11 @@ private:
     std::atomic<bool> mReady{false};
     std::atomic<int> mState{STATE_IDLE};
 
-    // Decoding and filling happen on the owner's thread (prepare, stop) and on the refill thread: one at a time.
+    // Decoding and filling happen on the owner's thread (prepare, stop) and on the refill thread: one at a
+    // time.
     std::mutex mFillMutex;
-    int mNextHalf = 0;     // 0: the first half is the next to fill, 1: the second
-    int mEndMarker = -1;   // byte offset where the data stopped, -1 while unknown
+    int mNextHalf = 0;   // 0: the first half is the next to fill, 1: the second
+    int mEndMarker = -1; // byte offset where the data stopped, -1 while unknown
     int mSavedPosition = 0;
 
     std::thread mThread;
