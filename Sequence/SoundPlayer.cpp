@@ -1,0 +1,198 @@
+#include "SoundPlayer.h"
+
+#include "MusicCredits.h"
+
+#include <VuroZiv/Assert.h>
+#include <VuroZiv/Moji.h>
+#include <VuroZiv/Sound/Dix/OggVorbisMemory.h>
+#include <VuroZiv/Sound/Manager.h>
+
+#include <atomic>
+
+namespace {
+
+const char* const SOUND_NAMES[SoundPlayer::SOUND_NUMBER] = {
+    "voice/title.ogg",
+    "decide.ogg",
+    "back.ogg",
+    "menumove.ogg",
+    "10sec.ogg",
+    "30sec.ogg",
+    "backmove.ogg",
+    "cannotput.ogg",
+    "countdown.ogg",
+    "grab.ogg",
+    "move.ogg",
+    "release.ogg",
+    "rotate.ogg",
+    "superscroll.ogg",
+    "scored.ogg",
+    "clearcond.ogg",
+    "stageclear.ogg",
+    "timeup.ogg",
+    "voice/gameover.ogg",
+    "voice/hiscore.ogg",
+    "voice/kakuni.ogg",
+    "voice/noplace.ogg",
+    "voice/notime.ogg",
+    "voice/ready.ogg",
+    "voice/rensa_bayoeeen.ogg",
+    "voice/rensa_many1.ogg",
+    "voice/rensa_many2.ogg",
+    "voice/rensa_many3.ogg",
+    "voice/rensa2.ogg",
+    "voice/rensa4.ogg",
+    "voice/rensa6.ogg",
+    "voice/rensa8.ogg",
+    "voice/rensa10.ogg",
+    "voice/rensa15.ogg",
+    "voice/rensa20.ogg",
+    "voice/rensa30.ogg",
+    "voice/rensa50.ogg",
+    "voice/rensa100.ogg",
+    "voice/rensa200.ogg",
+    "voice/seriesselect.ogg",
+    "voice/stageclear.ogg",
+    "voice/stageselect.ogg",
+    "voice/storymode.ogg",
+    "voice/tokotonmode.ogg",
+    "voice/tutorial.ogg",
+};
+
+const char* const MUSIC_FILES[SoundPlayer::MUSIC_NUMBER] = {
+    "data/sound/bgm/select1.ogg", "data/sound/bgm/select2.ogg", "data/sound/bgm/m03.ogg",
+    "data/sound/bgm/m04.ogg",     "data/sound/bgm/m05.ogg",     "data/sound/bgm/m06.ogg",
+    "data/sound/bgm/m07.ogg",     "data/sound/bgm/m08.ogg",     "data/sound/bgm/m09.ogg",
+    "data/sound/bgm/m10.ogg",     "data/sound/bgm/m11.ogg",     "data/sound/bgm/m12.ogg",
+    "data/sound/bgm/m13.ogg",
+};
+
+std::atomic<SoundPlayer::TraceSink> gTraceSink{nullptr};
+
+void trace(std::string_view what, int value) {
+    if (SoundPlayer::TraceSink sink = gTraceSink.load()) {
+        sink(std::string(what) + " " + std::to_string(value));
+    }
+}
+
+void trace(std::string_view what) {
+    if (SoundPlayer::TraceSink sink = gTraceSink.load()) {
+        sink(what);
+    }
+}
+
+Dix::sp<Dix::OggDecoder> openDecoder(const std::string& fileName) {
+    Dix::sp<Dix::OggDecoder> decoder(new Dix::OggDecoder());
+    decoder->open(Dix::sp<Dix::OggVorbisResource>(new Dix::OggVorbisMemory(fileName)));
+    return decoder;
+}
+
+} // namespace
+
+void SoundPlayer::setTraceSink(TraceSink sink) {
+    gTraceSink.store(sink);
+}
+
+const char* SoundPlayer::musicFileName(int index) {
+    VZ_ASSERT(index >= 0 && index < MUSIC_NUMBER && "SoundPlayer : no such music.");
+    return MUSIC_FILES[index];
+}
+
+std::string SoundPlayer::soundFileName(int id) {
+    VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
+    return std::string("data/sound/se/") + SOUND_NAMES[id];
+}
+
+SoundPlayer::SoundPlayer() : SoundPlayer(VuroZiv::Sound::Manager::mixer()) {}
+
+SoundPlayer::SoundPlayer(const VuroZiv::Sound::Mixer& device) : mDevice(device) {
+    mMusic.setDevice(mDevice);
+    for (auto& voice : mGeneral) {
+        voice.setDevice(mDevice);
+    }
+    for (int i = 0; i < MUSIC_NUMBER; ++i) {
+        mMusicFiles[i] = MUSIC_FILES[i];
+        mCredits[i] = VuroZiv::Moji::toCp932(musicCreditText(i));
+    }
+    for (int id = 0; id < SOUND_NUMBER; ++id) {
+        mEffects[id] = openDecoder(soundFileName(id));
+    }
+    for (auto& voice : mMenuMove) {
+        voice.setDevice(mDevice);
+        voice.prepare(mEffects[SOUND_MENU_MOVE]);
+    }
+    for (auto& voice : mFastScroll) {
+        voice.setDevice(mDevice);
+        voice.prepare(mEffects[SOUND_FAST_SCROLL]);
+    }
+}
+
+// The voices are members declared after the decoders and the device, so they go first.
+SoundPlayer::~SoundPlayer() = default;
+
+void SoundPlayer::playBgm(int index) {
+    trace("bgm", index);
+    Dix::sp<Dix::OggDecoder> decoder = openDecoder(musicFileName(index));
+    mMusic.reset();
+    if (mMusic.prepare(decoder)) {
+        mMusic.decoder()->setLoop(true);
+        mMusic.play();
+    }
+}
+
+void SoundPlayer::stopBgm() {
+    trace("bgmstop");
+    stopVoice(mMusic);
+}
+
+void SoundPlayer::playSe(int id) {
+    VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
+    trace("se", id);
+    if (id == SOUND_MENU_MOVE) {
+        playPooled(mMenuMove.data(), MENU_MOVE_VOICES, mMenuMoveNext);
+    } else if (id == SOUND_FAST_SCROLL) {
+        playPooled(mFastScroll.data(), FAST_SCROLL_VOICES, mFastScrollNext);
+    } else {
+        Dix::StreamPlayer& voice = mGeneral[mGeneralNext];
+        voice.reset();
+        if (voice.prepare(mEffects[id])) {
+            voice.decoder()->setLoop(false);
+            voice.play();
+        }
+        mGeneralNext = (mGeneralNext + 1) % GENERAL_VOICES;
+    }
+}
+
+void SoundPlayer::playPooled(Dix::StreamPlayer* pool, int size, int& next) {
+    Dix::StreamPlayer& voice = pool[next];
+    if (voice.isReady()) {
+        voice.decoder()->setLoop(false);
+        voice.play(); // a voice still sounding carries on
+    }
+    next = (next + 1) % size;
+}
+
+void SoundPlayer::stopSe() {
+    trace("sestop");
+    for (auto& voice : mGeneral) {
+        stopVoice(voice);
+    }
+}
+
+void SoundPlayer::stopVoice(Dix::StreamPlayer& voice) {
+    if (voice.isReady()) {
+        voice.stop();
+    }
+}
+
+void SoundPlayer::setBgmVolume(int hundredthsOfDecibel) {
+    trace("volume", hundredthsOfDecibel);
+    if (mMusic.isReady()) {
+        mMusic.setVolume(hundredthsOfDecibel);
+    }
+}
+
+const std::string& SoundPlayer::credit(int index) const {
+    VZ_ASSERT(index >= 0 && index < MUSIC_NUMBER && "SoundPlayer : no such music.");
+    return mCredits[index];
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <VuroZiv/Sound/Dix/OggDecoder.h>
+#include <VuroZiv/Sound/Dix/StreamPlayer.h>
+#include <VuroZiv/Sound/Mixer.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The game's one sound object: every effect and voice kept decoded-on-demand in memory from the start, the
+// music read afresh for each track, one music voice and three pools of effect voices. Screens name effects by
+// sound id (0 … 44) and music by index (0 … 12).
+class SoundPlayer {
+public:
+    static constexpr int SOUND_NUMBER = 45;
+    static constexpr int MUSIC_NUMBER = 13;
+    static constexpr int SOUND_MENU_MOVE = 3;
+    static constexpr int SOUND_FAST_SCROLL = 13;
+    static constexpr int MENU_MOVE_VOICES = 12;
+    static constexpr int FAST_SCROLL_VOICES = 12;
+    static constexpr int GENERAL_VOICES = 7;
+
+    // Plays through the framework's mixer; silent when there is none.
+    SoundPlayer();
+    // Plays through the given mixer (empty: silent).
+    explicit SoundPlayer(const VuroZiv::Sound::Mixer& device);
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+    ~SoundPlayer();
+
+    // Replaces whatever music plays by the track, from its start, looping.
+    void playBgm(int index);
+    void stopBgm();
+    // Plays an effect or voice once.
+    void playSe(int id);
+    // Stops every voice of the general pool (menu moves and fast scrolls are left alone).
+    void stopSe();
+    // Hundredths of a decibel on the music voice: 0 full, -1000 ten decibels quieter.
+    void setBgmVolume(int hundredthsOfDecibel);
+
+    // The credit of a music track in Shift-JIS: two lines, empty for the menu tracks.
+    const std::string& credit(int index) const;
+
+    static const char* musicFileName(int index);
+    static std::string soundFileName(int id);
+
+    // Each call above is also reported as one trace line ("se 3", "bgm 2", "bgmstop", "sestop", "volume
+    // -1000") to this sink, when one is set.
+    using TraceSink = void (*)(std::string_view line);
+    static void setTraceSink(TraceSink sink);
+
+    const Dix::StreamPlayer& musicVoice() const { return mMusic; }
+    const Dix::StreamPlayer& generalVoice(int i) const { return mGeneral[i]; }
+    const Dix::StreamPlayer& menuMoveVoice(int i) const { return mMenuMove[i]; }
+    const Dix::StreamPlayer& fastScrollVoice(int i) const { return mFastScroll[i]; }
+    const Dix::sp<Dix::OggDecoder>& effectDecoder(int id) const { return mEffects[id]; }
+
+private:
+    void playPooled(Dix::StreamPlayer* pool, int size, int& next);
+    static void stopVoice(Dix::StreamPlayer& voice);
+
+    VuroZiv::Sound::Mixer mDevice;
+    std::array<const char*, MUSIC_NUMBER> mMusicFiles{};
+    std::array<std::string, MUSIC_NUMBER> mCredits;
+    std::array<Dix::sp<Dix::OggDecoder>, SOUND_NUMBER> mEffects;
+    Dix::StreamPlayer mMusic;
+    std::array<Dix::StreamPlayer, MENU_MOVE_VOICES> mMenuMove;
+    int mMenuMoveNext = 0;
+    std::array<Dix::StreamPlayer, FAST_SCROLL_VOICES> mFastScroll;
+    int mFastScrollNext = 0;
+    std::array<Dix::StreamPlayer, GENERAL_VOICES> mGeneral;
+    int mGeneralNext = 0;
+};
