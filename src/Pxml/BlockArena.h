@@ -8,11 +8,12 @@
 namespace VuroZiv::Pxml {
 
 // Carves runs of T out of large blocks. Nothing is freed on its own: every block goes with the arena, so a
-// document of many small strings and records costs a few allocations and one sweep.
+// document of many small strings and records costs a few allocations and one sweep. Blocks start small, for
+// the many small documents, and double up to a limit, so that a large document needs few allocations.
 template <class T>
 class BlockArena {
 public:
-    explicit BlockArena(std::size_t blockSize) : mBlockSize(blockSize) {}
+    explicit BlockArena(std::size_t blockSize) : mBlockSize(blockSize), mLargestBlockSize(blockSize * 64) {}
     BlockArena(const BlockArena&) = delete;
     BlockArena& operator=(const BlockArena&) = delete;
 
@@ -24,6 +25,7 @@ public:
             mBlocks.push_back(std::make_unique_for_overwrite<T[]>(size));
             mNext = mBlocks.back().get();
             mLeft = size;
+            mBlockSize = std::min(mBlockSize * 2, mLargestBlockSize);
         }
         T* run = mNext;
         mNext += n;
@@ -36,6 +38,7 @@ private:
     T* mNext = nullptr;
     std::size_t mLeft = 0;
     std::size_t mBlockSize;
+    std::size_t mLargestBlockSize;
 };
 
 } // namespace VuroZiv::Pxml
