@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -93,10 +94,16 @@ BENCHMARK(pugixmlParse)->Name("pugixml/parse")->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // The median of repetitions when there are some, else the single run.
         for (const Run& run : runs) {
             const auto rate = run.counters.find("bytes_per_second");
-            if (rate != run.counters.end() && run.run_type == Run::RT_Iteration) {
-                mRates[run.benchmark_name()] = rate->second.value;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (rate != run.counters.end() && (median || run.run_type == Run::RT_Iteration) &&
+                (median || !mMedians.count(run.run_name.str()))) {
+                mRates[run.run_name.str()] = rate->second.value;
+                if (median) {
+                    mMedians.insert(run.run_name.str());
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -114,6 +121,7 @@ public:
 
 private:
     std::map<std::string, double> mRates;
+    std::set<std::string> mMedians;
 };
 
 // Both parsers must see the same elements, or the comparison means nothing.
