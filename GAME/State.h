@@ -1,0 +1,152 @@
+#pragma once
+
+#include "GAME/Cell.h"
+#include "GAME/CellPosition.h"
+#include "GAME/ClearType.h"
+#include "GAME/DictionaryEntry.h"
+#include "GAME/FoundWord.h"
+#include "GAME/Hand.h"
+#include "GAME/Holder.h"
+#include "GAME/LineCandidate.h"
+#include "GAME/PlacementRecord.h"
+
+#include <VuroZiv/Base/Array.h>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Dictionary;
+class KeySnapshot;
+class SoundSink;
+namespace Pxml {
+class Document;
+}
+
+// The whole game of one stage: board, pieces, selector, score, clock, the words and moves being shown and the
+// undo history. These are the rules only; the screens draw from the public members and never change them.
+class State {
+public:
+    static constexpr int WORD_FRAMES = 60; // a word is shown this long
+    static constexpr int MOVE_FRAMES = 40; // a slide or turn is shown this long
+
+    struct NoStage {};
+    // Loads "data/stage/stg<number>.txt" through the file service.
+    State(int stageNumber, const Dictionary* dictionary, SoundSink* sound);
+    // Loads the stage from a ready document.
+    State(int stageNumber, const Dictionary* dictionary, SoundSink* sound, const Pxml::Document& stage);
+    // Defaults only; the board is set up by the caller (setBoardSize and the members).
+    State(int stageNumber, const Dictionary* dictionary, SoundSink* sound, NoStage);
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // Allocates a board of default cells and a list of default pieces and sets the size class.
+    void setBoardSize(int width, int height, int hands);
+
+    // Board access. The slot of a cell is where its character is kept: the origin of its big square.
+    bool isOnBoard(int x, int y) const { return x >= 0 && x < mWidth && y >= 0 && y < mHeight; }
+    Cell& cell(int x, int y) { return mCells[x + y * mWidth]; }
+    const Cell& cell(int x, int y) const { return mCells[x + y * mWidth]; }
+    CellPosition slotOf(int x, int y) const;
+    int mojiAt(int x, int y) const;
+    bool isEmptySquare(int x, int y) const;
+    bool hasEmptySquare() const;
+
+    // One frame of the playing screen.
+    void update(const KeySnapshot& keys);
+    // Clear condition met and no word being shown.
+    bool isCleared() const;
+    // The clock: one tick per counted second of idle frames, warnings, true when the time is up.
+    bool isTimeUp();
+    // Index into mHands of the n-th unused piece, or -1.
+    int handOfSlot(int n) const;
+
+    // Word search for `moji` about to stand on (x, y): queues the words it completes; false if none.
+    bool findWords(int x, int y, int moji);
+    // Does the k-th word counted in one placement count for the clear condition.
+    bool clearMatch(std::string_view word, bool special, int k) const;
+    // The voice played when the chain reaches `chain`, or -1.
+    static int chainVoice(int chain);
+
+    // Drops piece `hand` carrying `moji` on (x, y) if the square is free, nothing is being shown and a word
+    // is made; files the placement and uses up the piece. False (and nothing changed) otherwise.
+    bool placeAt(int hand, int moji, int x, int y);
+    // Takes back the placement being shown, else the newest filed one.
+    void undo();
+
+    bool slideTest(int x, int y, bool reverse);
+    void slideGroup(int& x, int& y);
+    bool turnTest(int x, int y, bool reverse);
+    void turnGroup(int& x, int& y);
+
+    // The animation steps of update, one frame each.
+    void stepWordDisplay();
+    void stepMoveDisplay();
+    // Moves the shown score one step towards the score (once per drawn playing frame).
+    void advanceDisplayedScore();
+
+    // Rule members, read by the screens and their drawing.
+    int mFrameCount = 0;
+    unsigned mIdleFrames = 0;
+    VuroZiv::Array<Cell> mCells;
+    VuroZiv::Array<Hand> mHands;
+    const Dictionary* mDictionary = nullptr;
+    std::vector<DictionaryEntry> mFoundEntries; // every distinct entry found in this stage
+    int mStageNumber = 0;
+    std::string mName;
+    int mHeight = 0;
+    int mWidth = 0;
+    int mSizeClass = 0;
+    int mHandNumber = 0;
+    int mTokoroten = 0;
+    int mTimeLimit = -1;
+    int mScore = 0;
+    int mDisplayedScore = 0;
+    int mScoreStep = 0;
+    ClearType mClearType;
+    std::string mSerifs[3];
+    int mFaces[3] = {};
+    Holder mHolder;
+    int mHolderScroll = 0;
+    int mRemainingHands = 0;
+    PlacementRecord mPlacement;
+    std::vector<PlacementRecord> mHistory; // newest at the back
+    std::deque<FoundWord> mFoundQueue;
+    int mWordTimer = WORD_FRAMES;
+    int mChain = 0;
+    std::deque<CellPosition> mMoveQueue;
+    int mMoveTimer = MOVE_FRAMES;
+    int mMoveKind = 0;
+    float mMoveCenterX = 0.0f;
+    float mMoveCenterY = 0.0f;
+    bool mStuck = false;
+
+    // Cursors and counters of the other game screens (pause, time-up, clear, dictionary view).
+    unsigned mRepeat[4] = {};
+    int mMenuIndex = 0;
+    int mDicIndex = 0;
+    int mDicRow = 0;
+    int mDicScroll = 0;
+    int mScreenFrame = 0;
+    int mTimeUpIndex = 0;
+
+private:
+    enum Direction { DIRECTION_UP, DIRECTION_DOWN, DIRECTION_LEFT, DIRECTION_RIGHT };
+    using CandidateList = std::vector<LineCandidate>;
+
+    void playSe(int id) const;
+    void selectorStep(int dx, int dy);
+    void walk(Direction d, int x, int y, LineCandidate& candidate, bool viaBig, bool first,
+              CandidateList& out);
+    bool addCharacter(Direction d, LineCandidate& candidate, int moji, CellPosition position) const;
+    int searchCandidates(int counted, int& scoreSum);
+    void takeBack(const PlacementRecord& record);
+
+    SoundSink* mSound = nullptr;
+    unsigned mLastWarning = ~0u; // idle-frame count at which the last clock warning was given
+    // Scratch lists of the word search, kept to spare allocations.
+    CandidateList mBackward;
+    CandidateList mForward;
+    CandidateList mCombined;
+};
