@@ -10,6 +10,8 @@ struct Cell {
     int jumboY = -1;
     float centerX = -1.0f; // turning centre in cell units
     float centerY = -1.0f;
+
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 enum CellType {

@@ -44,6 +44,11 @@ public:
         : mTriggered(triggered), mOn(held) {
         mOn.insert(triggered.begin(), triggered.end());
     }
+    static Keys held(std::initializer_list<int> keys) {
+        Keys k;
+        k.mOn.insert(keys.begin(), keys.end());
+        return k;
+    }
     bool isOn(int key) const override { return mOn.count(key) > 0; }
     bool isTriggered(int key) const override { return mTriggered.count(key) > 0; }
 
@@ -87,6 +92,7 @@ inline void fillBoard(State& state, const std::vector<std::string>& rows, int ha
         }
     }
     state.setBoardSize(static_cast<int>(cells[0].size()), static_cast<int>(cells.size()), hands);
+    state.mClearType.number = 1; // not cleared until a test says what clears it
     for (int y = 0; y < state.mHeight; ++y) {
         for (int x = 0; x < state.mWidth; ++x) {
             const std::string& c = cells[y].at(x);
