@@ -1,9 +1,25 @@
 #include "GAME/State.h"
 
+#include "GAME/LoadStage.h"
 #include "GAME/SoundSink.h"
+
+#include <cstdio>
 
 State::State(int stageNumber, const Dictionary* dictionary, SoundSink* sound, NoStage)
     : mDictionary(dictionary), mStageNumber(stageNumber), mSound(sound) {}
+
+State::State(int stageNumber, const Dictionary* dictionary, SoundSink* sound)
+    : State(stageNumber, dictionary, sound, NoStage{}) {
+    char fileName[64];
+    std::snprintf(fileName, sizeof(fileName), "data/stage/stg%d.txt", stageNumber);
+    loadStage(*this, fileName);
+}
+
+State::State(int stageNumber, const Dictionary* dictionary, SoundSink* sound,
+             const VuroZiv::Pxml::Document& stage)
+    : State(stageNumber, dictionary, sound, NoStage{}) {
+    loadStage(*this, stage);
+}
 
 void State::setBoardSize(int width, int height, int hands) {
     mWidth = width;
