@@ -25,7 +25,9 @@ constexpr const char* SPECIAL_LENGTH = "\x89\x5F\x8B\xBE"; // 雲鏡
 constexpr unsigned char COMMA_FIRST = 0x81;                // 、 = 0x81 0x41
 constexpr unsigned char COMMA_SECOND = 0x41;
 
-bool is(const char* name, const char* keyword) { return name && std::strcmp(name, keyword) == 0; }
+bool is(const char* name, const char* keyword) {
+    return name && std::strcmp(name, keyword) == 0;
+}
 
 const char* valueOf(const Attribute& a) {
     const char* value = a.getValue();
@@ -43,8 +45,8 @@ int mojiOf(const Attribute& a) {
 
 int cellType(const char* keyword, int current) {
     static const char* const KEYWORDS[CELL_TYPE_COUNT] = {
-        "NOTHING",  "BLOCK",    "STAR",     "\x81\xA8", "\x81\xAA", "\x81\xA9", "\x81\xAB", "R1", "R2",
-        "R3",       "R4",       "L1",       "L2",       "L3",       "L4",       "I1",       "I2",
+        "NOTHING", "BLOCK", "STAR", "\x81\xA8", "\x81\xAA", "\x81\xA9", "\x81\xAB", "R1", "R2",
+        "R3",      "R4",    "L1",   "L2",       "L3",       "L4",       "I1",       "I2",
     };
     for (int i = 0; i < CELL_TYPE_COUNT; ++i) {
         if (is(keyword, KEYWORDS[i])) {

@@ -35,7 +35,8 @@ public:
     // Loads "data/stage/stg<number>.txt" through the file service.
     State(int stageNumber, const Dictionary* dictionary, SoundSink* sound);
     // Loads the stage from a ready document.
-    State(int stageNumber, const Dictionary* dictionary, SoundSink* sound, const VuroZiv::Pxml::Document& stage);
+    State(int stageNumber, const Dictionary* dictionary, SoundSink* sound,
+          const VuroZiv::Pxml::Document& stage);
     // Defaults only; the board is set up by the caller (setBoardSize and the members).
     State(int stageNumber, const Dictionary* dictionary, SoundSink* sound, NoStage);
     State(const State&) = delete;

@@ -225,8 +225,9 @@ TEST(LoadStage, BrokenStagesStopWithAClearReport) {
                  "<State><Row><Cell x=\"0\" type=\"BLOCK\"/></Row></State>"),
          "\"stage cell is outside the board.\""},
         {"a big square past the edge",
-         stageOf("width=\"3\" height=\"3\" nhands=\"1\"",
-                 "<State><Row y=\"1\"><Cell x=\"2\" jumbo=\"2\"/><Cell /><Cell /></Row><Row /><Row /></State>"),
+         stageOf(
+             "width=\"3\" height=\"3\" nhands=\"1\"",
+             "<State><Row y=\"1\"><Cell x=\"2\" jumbo=\"2\"/><Cell /><Cell /></Row><Row /><Row /></State>"),
          "\"stage jumbo square reaches past the board.\""},
         {"no stage at all", "", "\"stage file must hold one Stage element.\""},
         {"two stages", "<Stage /><Stage />", "\"stage file must hold one Stage element.\""},
