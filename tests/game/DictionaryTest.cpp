@@ -14,11 +14,12 @@ class MemorySource : public DictionarySource {
 public:
     bool isFinished(int file) const override { return finished[file]; }
     std::string_view data(int file) const override { return files[file]; }
-    void release() override { ++releases; }
+    void release() override { ++*releases; }
 
     std::string files[Dictionary::FILE_COUNT];
     bool finished[Dictionary::FILE_COUNT] = {true, true, true, true, true};
-    int releases = 0;
+    int* releases = &ownReleases; // outlives the source when the test points it elsewhere
+    int ownReleases = 0;
 };
 
 struct LineCase {
@@ -85,6 +86,8 @@ TEST(Dictionary, WaitsForAnUnfinishedFileAndKeepsTheOrder) {
     auto source = std::make_unique<MemorySource>();
     source->files[Dictionary::FILE_DIC3] = sj("いぬ,犬,dic3,FALSE\n");
     source->finished[Dictionary::FILE_DIC2] = false;
+    int releases = 0;
+    source->releases = &releases;
     MemorySource* raw = source.get();
     Dictionary dictionary(std::move(source));
     EXPECT_FALSE(dictionary.loadStep());
@@ -93,9 +96,9 @@ TEST(Dictionary, WaitsForAnUnfinishedFileAndKeepsTheOrder) {
     raw->finished[Dictionary::FILE_DIC2] = true;
     EXPECT_FALSE(dictionary.loadStep());
     EXPECT_EQ(dictionary.loadedBits(), Dictionary::ALL_LOADED);
-    EXPECT_EQ(raw->releases, 0);
-    EXPECT_TRUE(dictionary.loadStep());
-    EXPECT_EQ(raw->releases, 1);
+    EXPECT_EQ(releases, 0);
+    EXPECT_TRUE(dictionary.loadStep()); // releases the files, and the source with them
+    EXPECT_EQ(releases, 1);
     EXPECT_TRUE(dictionary.loadStep());
     DictionaryEntry entry;
     EXPECT_TRUE(dictionary.find(sj("いぬ"), entry));
