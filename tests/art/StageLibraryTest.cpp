@@ -25,28 +25,42 @@ TEST(StageLibrary, ReadsTheBoardOfAStageFile) {
 TEST(StageLibrary, BoardRules) {
     struct Case {
         const char* text;
-        bool ok;
+        const char* error; // nullptr: reads
     } cases[] = {
-        {"<Stage><StageInfo width='2' height='1'/><State><Row y=0><Cell x=1 type=BLOCK "
-         "jumbo=1/></Row></State>"
+        {"<Stage><StageInfo width='2' height='1'/><State><Row y=0><Cell x=0 /><Cell x=1 type=BLOCK jumbo=1/>"
+         "</Row></State></Stage>",
+         nullptr},
+        {"<Stage><StageInfo width=\"0\" height=\"1\"/></Stage>", "size"},
+        {"<Stage><StageInfo width='2' height='2'/><State><Row y='0'><Cell x='0'/><Cell x='1'/></Row></State>"
          "</Stage>",
-         true},
-        {"<Stage><StageInfo width=\"0\" height=\"1\"/></Stage>", false},
-        {"<Stage><Cell x=\"0\" type=\"BLOCK\"/></Stage>", false},
-        {"<!-- <StageInfo width='9' height='9'/> --><Stage/>", false},
+         "height"},
+        {"<Stage><StageInfo width='2' height='1'/><State><Row y='0'><Cell x='0'/></Row></State></Stage>",
+         "width"},
+        {"<Stage><State/></Stage>", "before"},
+        {"<!-- <Stage><StageInfo width='9' height='9'/></Stage> --><Stage/>", "no StageInfo"},
+        {"<Stage/><Stage/>", "one top-level"},
     };
     for (const Case& c : cases) {
-        if (c.ok) {
+        if (!c.error) {
             Board b = parseStage(c.text, 7);
             EXPECT_EQ(b.at(1, 0).type, 1) << c.text;
             EXPECT_EQ(b.at(1, 0).jumbo, 1) << c.text;
-        } else {
-            EXPECT_THROW(parseStage(c.text, 7), std::runtime_error) << c.text;
+            continue;
+        }
+        try {
+            parseStage(c.text, 7);
+            ADD_FAILURE() << "read: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
     }
     // a jumbo square that reaches past the edge marks only the cells on the board
-    Board b = parseStage("<StageInfo width='2' height='2'/><Row y='1'><Cell x='1' jumbo='3'/></Row>", 1);
+    Board b = parseStage(
+        "<Stage><StageInfo width='2' height='2'/><State><Row y='0'><Cell x='0'/><Cell x='1'/></Row>"
+        "<Row y='1'><Cell x='0'/><Cell x='1' jumbo='3'/></Row></State></Stage>",
+        1);
     EXPECT_EQ(b.at(1, 1).jumbo, 3);
+    EXPECT_EQ(b.at(1, 1).originX, 1);
     EXPECT_EQ(b.at(0, 0).jumbo, 0);
     EXPECT_EQ(StageLibrary::load("/nonexistent/folder").find(101), nullptr);
 }

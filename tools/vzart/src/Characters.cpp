@@ -534,16 +534,25 @@ void drawWingedTile(PaintContext& p, const Rect& box, const std::string& kana) {
 void drawFriend(PaintContext& p, const Rect& box, int series, int index) {
     Canvas& c = p.canvas;
     cairo_t* cr = c.cr();
-    uint32_t h = mixBits(static_cast<uint32_t>(series * 1009 + index * 7919 + 17));
+    // Each feature from its own hash, so that neighbours differ in more than one way.
+    auto pick = [&](int feature, int choices) {
+        return static_cast<int>(
+            mixBits(mixBits(static_cast<uint32_t>(series * 64 + index)) + feature * 0x9E3779B9u) %
+            static_cast<uint32_t>(choices));
+    };
     const char* bodies[] = {"pink", "sky-deep", "mint-deep", "sun", "orange", "lilac", "peach", "hair"};
-    const Colour body = p.c(bodies[(h >> 0) % 8]);
+    // colours walk round the palette so no two neighbours on a sheet share one
+    const Colour body = p.c(bodies[(index * 3 + series + pick(0, 2)) % 8]);
     const Colour belly = p.c("white").mix(body, 0.15);
-    int ears = (h >> 4) % 6, eyes = (h >> 8) % 3, mouthKind = (h >> 12) % 3, extra = (h >> 16) % 5;
-    double squash = 0.85 + ((h >> 20) % 5) * 0.05;
+    int ears = (index + series * 2 + pick(1, 2)) % 6, eyes = pick(2, 3), mouthKind = pick(3, 3),
+        extra = pick(4, 5);
+    double squash = 0.85 + pick(5, 5) * 0.05;
     cairo_save(cr);
-    double s = box.w / 250;
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    double s = box.w / 250 * 0.8;
     // The free mode shows the sheet 50 pixels off the left edge: keep the friend right of centre.
-    cairo_translate(cr, box.x + 150 * s, box.y + 140 * s);
+    cairo_translate(cr, box.x + 150 * box.w / 250, box.y + 150 * box.h / 250);
     cairo_scale(cr, s, s);
     const Colour& ink = p.c("ink");
     // ears behind the body

@@ -124,7 +124,7 @@ void paintHolder(PaintContext& p) {
         c.strokeRound({2, 2, 59, 434}, 12, p.c("ink-soft"), 3);
         c.fillRound({2, 54, 4, 366}, 0, p.c("sky-deep"));
         c.fillRound({57, 54, 4, 366}, 0, p.c("sky-deep"));
-        whiteText(p, {4, 10, 55, 34}, "てふだ", 17, 4);
+        whiteText(p, {6, 12, 51, 30}, "てふだ", 15, 3.5);
     }
 }
 
@@ -134,18 +134,22 @@ void paintBalloon(PaintContext& p) {
         if (u.kind == "balloon") {
             Rect body{4, 4, 512, 126};
             cairo_t* cr = c.cr();
-            // the tail points right, towards the character
-            c.roundRect(body, 28);
-            cairo_move_to(cr, 500, 52);
-            cairo_line_to(cr, 541, 66);
-            cairo_line_to(cr, 500, 88);
-            cairo_close_path(cr);
-            c.set(p.c("white"));
-            cairo_fill_preserve(cr);
+            // the tail points right, towards the character; stroking first and filling over it leaves one
+            // outline around body and tail together
+            auto shape = [&] {
+                c.roundRect(body, 28);
+                cairo_move_to(cr, 496, 50);
+                cairo_line_to(cr, 541, 66);
+                cairo_line_to(cr, 496, 90);
+                cairo_close_path(cr);
+            };
+            shape();
             c.set(p.c("ink-soft"));
-            cairo_set_line_width(cr, 3);
+            cairo_set_line_width(cr, 6);
             cairo_stroke(cr);
-            c.fillRound({498, 55, 8, 30}, 0, p.c("white"));
+            shape();
+            c.set(p.c("white"));
+            cairo_fill(cr);
             c.strokeRound(body.inset(6), 22, p.c("sky").withAlpha(0.9), 2);
         } else if (u.kind == "small-label") {
             inkText(p, u.rect, u.meaning, 15);

@@ -1,7 +1,10 @@
 #include "StageLibrary.h"
 
+#include <VuroZiv/Pxml/Document.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,171 +14,110 @@ namespace VzArt {
 
 namespace {
 
-struct Tag {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;
-};
+using VuroZiv::Pxml::Attribute;
+using VuroZiv::Pxml::Element;
 
-bool isLead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool isSeparator(unsigned char b) {
-    return b == ' ' || b == '\t' || b == '\r' || b == '\n';
-}
-bool isNameByte(unsigned char b) {
-    return !isSeparator(b) && b != '<' && b != '>' && b != '/' && b != '=' && b != '"' && b != '\'' &&
-           b != '?' && b != '!' && b > 0x20;
+bool named(const char* name, const char* wanted) {
+    return name && std::strcmp(name, wanted) == 0;
 }
 
-// The begin and empty-element tags of a document, in order (end tags, comments and declarations skipped).
-std::vector<Tag> scanTags(const std::string& s) {
-    std::vector<Tag> tags;
-    size_t i = 0, n = s.size();
-    auto skipName = [&](size_t& k) {
-        size_t start = k;
-        while (k < n && (isNameByte(static_cast<unsigned char>(s[k])))) {
-            k += isLead(static_cast<unsigned char>(s[k])) ? 2 : 1;
-        }
-        return s.substr(start, std::min(k, n) - start);
-    };
-    while (i < n) {
-        if (s[i] != '<') {
-            ++i;
-            continue;
-        }
-        ++i;
-        if (i < n && s[i] == '!') {
-            size_t end = s.find("-->", i);
-            i = end == std::string::npos ? n : end + 3;
-            continue;
-        }
-        if (i < n && s[i] == '?') {
-            size_t end = s.find("?>", i);
-            i = end == std::string::npos ? n : end + 2;
-            continue;
-        }
-        bool endTag = i < n && s[i] == '/';
-        Tag tag;
-        tag.name = skipName(i);
-        while (i < n && s[i] != '>') {
-            unsigned char b = static_cast<unsigned char>(s[i]);
-            if (!isNameByte(b)) {
-                ++i;
-                continue;
-            }
-            std::string name = skipName(i);
-            while (i < n && isSeparator(static_cast<unsigned char>(s[i]))) {
-                ++i;
-            }
-            if (i >= n || s[i] != '=') {
-                continue;
-            }
-            ++i;
-            while (i < n && isSeparator(static_cast<unsigned char>(s[i]))) {
-                ++i;
-            }
-            std::string value;
-            if (i < n && (s[i] == '"' || s[i] == '\'')) {
-                char quote = s[i++];
-                size_t end = s.find(quote, i);
-                if (end == std::string::npos) {
-                    break; // unfinished value: dropped
-                }
-                value = s.substr(i, end - i);
-                i = end + 1;
-            } else {
-                value = skipName(i);
-            }
-            tag.attributes.emplace_back(name, value);
-        }
-        ++i;
-        if (!endTag) {
-            tags.push_back(std::move(tag));
-        }
-    }
-    return tags;
-}
-
-int leadingInt(const std::string& v) {
-    size_t k = 0;
-    while (k < v.size() && isSeparator(static_cast<unsigned char>(v[k]))) {
-        ++k;
-    }
-    bool negative = k < v.size() && v[k] == '-';
-    if (negative || (k < v.size() && v[k] == '+')) {
-        ++k;
-    }
-    long value = 0;
-    while (k < v.size() && v[k] >= '0' && v[k] <= '9' && value < 100000000) {
-        value = value * 10 + (v[k++] - '0');
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
-int cellType(const std::string& v) {
+int cellType(const char* v) {
     static const std::map<std::string, int> types = {
         {"NOTHING", 0},  {"BLOCK", 1}, {"STAR", 2}, {"\x81\xA8", 3}, {"\x81\xAA", 4}, {"\x81\xA9", 5},
         {"\x81\xAB", 6}, {"R1", 7},    {"R2", 8},   {"R3", 9},       {"R4", 10},      {"L1", 11},
         {"L2", 12},      {"L3", 13},   {"L4", 14},  {"I1", 15},      {"I2", 16}};
-    auto it = types.find(v);
+    auto it = types.find(v ? v : "");
     return it == types.end() ? -1 : it->second;
+}
+
+// Applies one Cell element's attributes in order, as the game does: x first, the rest to cell (x, y).
+void applyCell(Board& board, const Element& cell, int& x, int y) {
+    for (int a = 0; a < cell.getAttributeNumber(); ++a) {
+        Attribute attribute = cell.getAttribute(a);
+        const char* name = attribute.getName();
+        if (named(name, "x")) {
+            x = attribute.getIntValue();
+            continue;
+        }
+        if (x < 0 || y < 0 || x >= board.width || y >= board.height) {
+            continue; // outside the board: the game does not allow it, and there is nothing to draw
+        }
+        BoardCell& target = board.at(x, y);
+        const char* value = attribute.getValue();
+        if (named(name, "type")) {
+            int t = cellType(value);
+            if (t >= 0) {
+                target.type = t;
+            }
+        } else if (named(name, "moji")) {
+            target.moji = value && value[0] && value[1] ? static_cast<unsigned char>(value[0]) * 256 +
+                                                              static_cast<unsigned char>(value[1])
+                                                        : 0;
+        } else if (named(name, "color")) {
+            target.colour = static_cast<uint32_t>(std::strtoul(value ? value : "0", nullptr, 16));
+        } else if (named(name, "jumbo")) {
+            int size = attribute.getIntValue();
+            for (int j = 0; j < size; ++j) {
+                for (int i = 0; i < size; ++i) {
+                    if (x + i < board.width && y + j < board.height) {
+                        BoardCell& part = board.at(x + i, y + j);
+                        part.jumbo = size;
+                        part.originX = x;
+                        part.originY = y;
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace
 
 Board parseStage(const std::string& bytes, int numberFromName) {
+    auto document = VuroZiv::Pxml::Document::create(bytes.data(), static_cast<int>(bytes.size()));
+    if (document.getChildNumber() != 1) {
+        throw std::runtime_error("a stage file has exactly one top-level element");
+    }
+    Element stage = document.getChild(0);
     Board board;
     board.number = numberFromName;
     int x = -1, y = -1;
-    for (const Tag& tag : scanTags(bytes)) {
-        if (tag.name == "StageInfo") {
-            for (const auto& [name, value] : tag.attributes) {
-                if (name == "width") {
-                    board.width = leadingInt(value);
-                } else if (name == "height") {
-                    board.height = leadingInt(value);
+    for (int c = 0; c < stage.getChildNumber(); ++c) {
+        Element child = stage.getChild(c);
+        if (named(child.getName(), "StageInfo")) {
+            for (int a = 0; a < child.getAttributeNumber(); ++a) {
+                Attribute attribute = child.getAttribute(a);
+                if (named(attribute.getName(), "width")) {
+                    board.width = attribute.getIntValue();
+                } else if (named(attribute.getName(), "height")) {
+                    board.height = attribute.getIntValue();
                 }
             }
             if (board.width < 1 || board.height < 1 || board.width > 64 || board.height > 64) {
                 throw std::runtime_error("stage size is unknown or out of range");
             }
             board.cells.assign(static_cast<size_t>(board.width) * board.height, BoardCell{});
-        } else if (tag.name == "Row" && !tag.attributes.empty() && tag.attributes[0].first == "y") {
-            y = leadingInt(tag.attributes[0].second);
-        } else if (tag.name == "Cell") {
+        } else if (named(child.getName(), "State")) {
             if (board.cells.empty()) {
-                throw std::runtime_error("a Cell comes before StageInfo");
+                throw std::runtime_error("State comes before StageInfo");
             }
-            for (const auto& [name, value] : tag.attributes) {
-                if (name == "x") {
-                    x = leadingInt(value);
+            if (child.getChildNumber() != board.height) {
+                throw std::runtime_error("stage height doesn't match the rows");
+            }
+            for (int r = 0; r < child.getChildNumber(); ++r) {
+                Element row = child.getChild(r);
+                if (!named(row.getName(), "Row")) {
                     continue;
                 }
-                if (x < 0 || y < 0 || x >= board.width || y >= board.height) {
-                    continue; // outside the board: nothing to draw
+                if (row.getAttributeNumber() > 0 && named(row.getAttribute(0).getName(), "y")) {
+                    y = row.getAttribute(0).getIntValue();
                 }
-                BoardCell& cell = board.at(x, y);
-                if (name == "type") {
-                    int t = cellType(value);
-                    if (t >= 0) {
-                        cell.type = t;
-                    }
-                } else if (name == "moji") {
-                    cell.moji = value.size() >= 2 ? static_cast<unsigned char>(value[0]) * 256 +
-                                                        static_cast<unsigned char>(value[1])
-                                                  : 0;
-                } else if (name == "color") {
-                    cell.colour = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16));
-                } else if (name == "jumbo") {
-                    int size = leadingInt(value);
-                    for (int j = 0; j < size; ++j) {
-                        for (int i = 0; i < size; ++i) {
-                            if (x + i < board.width && y + j < board.height) {
-                                board.at(x + i, y + j).jumbo = size;
-                                board.at(x + i, y + j).originX = x;
-                                board.at(x + i, y + j).originY = y;
-                            }
-                        }
+                if (row.getChildNumber() != board.width) {
+                    throw std::runtime_error("stage width doesn't match the cells of a row");
+                }
+                for (int k = 0; k < row.getChildNumber(); ++k) {
+                    if (named(row.getChild(k).getName(), "Cell")) {
+                        applyCell(board, row.getChild(k), x, y);
                     }
                 }
             }

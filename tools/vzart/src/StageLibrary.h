@@ -1,5 +1,5 @@
 // The boards of the stage files found under a folder, read just far enough to draw their miniatures.
-// Stage files are Pxml text in CP932; this reader walks their tags in order and keeps the board.
+// Stage files are Pxml text in CP932, read with the game's own Pxml reader and walked like the game walks them.
 #pragma once
 
 #include <cstdint>
