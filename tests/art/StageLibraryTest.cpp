@@ -38,7 +38,7 @@ TEST(StageLibrary, BoardRules) {
          "width"},
         {"<Stage><State/></Stage>", "before"},
         {"<!-- <Stage><StageInfo width='9' height='9'/></Stage> --><Stage/>", "no StageInfo"},
-        {"<Stage/><Stage/>", "one top-level"},
+        {"<Stage /><Stage />", "one top-level"},
     };
     for (const Case& c : cases) {
         if (!c.error) {
