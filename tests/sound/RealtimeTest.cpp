@@ -3,6 +3,8 @@
 #include "../core/CaptureDebug.h"
 #include "OggFixture.h"
 
+#include <Sequence/SoundPlayer.h>
+
 #include <VuroZiv/Exception.h>
 #include <VuroZiv/Sound/Dix/OggDecoder.h>
 #include <VuroZiv/Sound/Dix/OggVorbisMemory.h>
@@ -13,7 +15,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -103,23 +109,92 @@ TEST(RealtimeVoices, EffectsEndAndMusicLoopsOnTheirOwnThreads) {
     musicVoice.reset();
 }
 
-TEST(RealtimeVoices, TheSdlDeviceMixesTheVoices) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+TEST(RealtimeVoices, TheDiskDriverRecordsTheMixedTone) {
+    const std::string path = testing::TempDir() + "sound-disk-output.raw";
+    std::remove(path.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     VuroZiv::Sound::Manager::create();
+    int rate = 0, channels = 0;
     {
         VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Manager::mixer();
         ASSERT_TRUE(mixer);
-        EXPECT_GT(mixer.rate(), 0);
-        const std::vector<char> effect = SoundTest::encodeTone({.seconds = 0.2});
+        rate = mixer.rate();
+        channels = mixer.channels();
         StreamPlayer voice;
         voice.setDevice(mixer);
-        ASSERT_TRUE(voice.prepare(decoderOf(effect)));
+        ASSERT_TRUE(voice.prepare(decoderOf(SoundTest::encodeTone({.seconds = 0.4, .frequency = 441.0}))));
         voice.play();
         EXPECT_TRUE(stopsWithin(voice, 3s));
-        EXPECT_EQ(voice.buffer().currentPosition(), 0);
     }
     VuroZiv::Sound::Manager::destroy();
     unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    ASSERT_GT(channels, 0);
+    // The loud stretch of the first channel: 0.4 s of a 441 Hz tone at half scale.
+    std::size_t first = samples.size(), last = 0;
+    int peak = 0;
+    for (std::size_t i = 0; i < samples.size(); i += channels) {
+        if (std::abs(samples[i]) > 1000) {
+            first = std::min(first, i / channels);
+            last = i / channels;
+        }
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
+    ASSERT_LT(first, last);
+    EXPECT_NEAR(static_cast<double>(last - first) / rate, 0.4, 0.01);
+    EXPECT_NEAR(peak, 16384, 1200); // the codec overshoots a little
+    int crossings = 0;
+    for (std::size_t f = first + 1; f <= last; ++f) {
+        crossings += (samples[(f - 1) * channels] < 0) != (samples[f * channels] < 0);
+    }
+    EXPECT_NEAR(crossings, 2 * 441 * 0.4, 3);
+    std::remove(path.c_str());
+}
+
+// The sound table's voices with their own threads, the owner calling in quick succession as screens do.
+TEST(RealtimeVoices, TheSoundTableUnderQuickCalls) {
+    static std::vector<char> blip, music;
+    blip = SoundTest::encodeTone({.seconds = 0.25, .frequency = 700.0, .amplitude = 0.2});
+    music = SoundTest::encodeTone({.seconds = 1.2, .channels = 2, .amplitude = 0.2});
+    Dix::OggVorbisMemory::setFileLoader([](std::string_view name, sp<char>& bytes, std::size_t& size) {
+        const std::vector<char>& file = name.find("/bgm/") != std::string_view::npos ? music : blip;
+        size = file.size();
+        bytes = sp<char>(new char[size], true);
+        std::memcpy(bytes.get(), file.data(), size);
+        return true;
+    });
+    VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 512);
+    Pump pump(mixer);
+    {
+        SoundPlayer sound(mixer);
+        sound.playBgm(0);
+        for (int i = 0; i < 40; ++i) {
+            sound.playSe(i % 3 == 0   ? SoundPlayer::SOUND_MENU_MOVE
+                         : i % 5 == 0 ? SoundPlayer::SOUND_FAST_SCROLL
+                                      : i);
+            if (i % 10 == 9) {
+                sound.stopSe();
+                sound.setBgmVolume(-1000);
+                sound.playBgm(i % 13);
+            }
+            std::this_thread::sleep_for(15ms);
+        }
+        std::this_thread::sleep_for(1600ms);
+        for (int i = 0; i < SoundPlayer::GENERAL_VOICES; ++i) {
+            EXPECT_NE(sound.generalVoice(i).state(), StreamPlayer::STATE_PLAYING)
+                << i; // every effect has ended
+        }
+        EXPECT_EQ(sound.musicVoice().state(), StreamPlayer::STATE_PLAYING);
+        sound.stopBgm();
+    }
+    Dix::OggVorbisMemory::setFileLoader(nullptr);
+    EXPECT_GT(pump.peak(), 4000);
 }
 
 TEST(SoundManager, NoDeviceMeansSilenceAndCreatingTwiceFails) {
