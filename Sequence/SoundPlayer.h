@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GAME/SoundSink.h"
+
 #include <VuroZiv/Sound/Dix/OggDecoder.h>
 #include <VuroZiv/Sound/Dix/StreamPlayer.h>
 #include <VuroZiv/Sound/Mixer.h>
@@ -12,7 +14,7 @@
 // The game's one sound object: every effect and voice kept decoded-on-demand in memory from the start, the
 // music read afresh for each track, one music voice and three pools of effect voices. Screens name effects by
 // sound id (0 … 44) and music by index (0 … 12).
-class SoundPlayer {
+class SoundPlayer : public SoundSink {
 public:
     static constexpr int SOUND_NUMBER = 45;
     static constexpr int MUSIC_NUMBER = 13;
@@ -28,13 +30,13 @@ public:
     explicit SoundPlayer(const VuroZiv::Sound::Mixer& device);
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
-    ~SoundPlayer();
+    ~SoundPlayer() override;
 
     // Replaces whatever music plays by the track, from its start, looping.
     void playBgm(int index);
     void stopBgm();
     // Plays an effect or voice once.
-    void playSe(int id);
+    void playSe(int id) override;
     // Stops every voice of the general pool (menu moves and fast scrolls are left alone).
     void stopSe();
     // Hundredths of a decibel on the music voice: 0 full, -1000 ten decibels quieter.
