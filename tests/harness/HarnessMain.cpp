@@ -1,7 +1,127 @@
-// Stand-in until the scripted driver exists.
-#include <cstdio>
+// The application under the scripted driver: no window (unless the script takes screenshots), a virtual clock
+// that moves 16 ms per frame, keys from a key script, a trace of events on standard output.
+#include <VuroZiv/Platform/Entry.h>
+#include <VuroZiv/Platform/KeyScript.h>
+#include <VuroZiv/Platform/ScriptedLayer.h>
+#include <VuroZiv/Platform/SdlLayer.h>
+#include <VuroZiv/Trace.h>
 
-int main() {
-    std::puts("velmora-harness: the scripted driver is not built yet");
-    return 0;
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+const char* const USAGE =
+    "usage: velmora-harness --script FILE [--frames N] [--time SECONDS] [--trace-game]\n"
+    "Runs the game under the scripted driver from the folder of the program and its archives.\n"
+    "  --script FILE    key script: '<frame> down|up|press <key>', '<frame> end', '<frame> shot <file.png>'\n"
+    "  --frames N       end the application before frame N, as '<N> end' would\n"
+    "  --time SECONDS   the calendar time that seeds the random sequences (default 0)\n"
+    "  --trace-game     also trace the game state of every frame of a running stage\n"
+    "Exit status: 0 after an orderly end, 1 after a failure box (its text on standard error), 2 on bad "
+    "use.\n";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "velmora-harness: %s\n", message.c_str());
+    return 2;
+}
+
+bool parseNumber(std::string_view text, long long& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string scriptPath;
+    long long frames = -1;
+    long long calendarTime = 0;
+    bool traceGame = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (arg == "--script" && hasValue) {
+            scriptPath = argv[++i];
+        } else if (arg == "--frames" && hasValue) {
+            if (!parseNumber(argv[++i], frames) || frames < 0 || frames > 0x7FFFFFFF) {
+                return fail(std::string("--frames needs a whole number of frames, not '") + argv[i] + "'");
+            }
+        } else if (arg == "--time" && hasValue) {
+            if (!parseNumber(argv[++i], calendarTime)) {
+                return fail(std::string("--time needs whole seconds, not '") + argv[i] + "'");
+            }
+        } else if (arg == "--trace-game") {
+            traceGame = true;
+        } else if (arg == "--script" || arg == "--frames" || arg == "--time") {
+            return fail(std::string(arg) + " needs a value");
+        } else {
+            return fail("unknown argument '" + std::string(arg) + "' (see --help)");
+        }
+    }
+    if (scriptPath.empty()) {
+        return fail("--script FILE is required (see --help)");
+    }
+
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) {
+        return fail("cannot read the script " + scriptPath);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    VuroZiv::Platform::KeyScript script;
+    std::string error;
+    if (!script.parse(text.str(), error)) {
+        return fail(scriptPath + ": " + error);
+    }
+    if (frames >= 0) {
+        script.addEnd(static_cast<unsigned>(frames));
+    }
+
+    // Shots name files from where the harness was started; the run itself happens beside the archives.
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    std::error_code ignored;
+    const std::filesystem::path programFolder =
+        std::filesystem::canonical("/proc/self/exe", ignored).parent_path();
+    if (!programFolder.empty() && chdir(programFolder.c_str()) != 0) {
+        return fail("cannot enter " + programFolder.string());
+    }
+
+    // Sound runs without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::unique_ptr<VuroZiv::Platform::SdlLayer> display;
+    if (script.hasShots()) {
+        // Pixels without a display: software GL through SDL's offscreen driver.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        display = std::make_unique<VuroZiv::Platform::SdlLayer>();
+    }
+    VuroZiv::Platform::ScriptedLayer layer(display.get());
+    const bool shotsWanted = script.hasShots();
+    layer.setScript(std::move(script));
+    layer.setCalendarSeconds(calendarTime);
+    layer.echoBoxes(true);
+    // Every file requested before a frame has finished loading before the next frame's input update.
+    // (Call site of the file module: wait for the loader queue to drain.)
+    layer.setBeforeInputHook([](unsigned) {});
+    if (shotsWanted) {
+        // (Call site of the graphics module: save the frame's logical picture.)
+        return fail("screenshots are not available in this build");
+    }
+    (void)startFolder;
+
+    VuroZiv::Trace::enable(true);
+    VuroZiv::Trace::enableGame(traceGame);
+    const int code = VuroZiv::Platform::run(layer, "");
+    return layer.boxes().empty() ? code : 1;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// How the platform backends name keys: the SDL form reads the keyboard by SDL key symbols, the scripted form
+// by the names of key scripts.
+namespace VuroZiv::Input {
+
+// The virtual key of an SDL key symbol (SDL_Keycode); 0 for keys the framework does not know.
+int virtualKeyFromSdlKeycode(std::int32_t keycode);
+// The keyboard as SDL sees it now, as 256 virtual-key states (1 = down). Needs SDL's video subsystem.
+void readSdlKeyboard(std::uint8_t keys[256]);
+
+// The virtual key of a key-script name: a-z, 0-9, space, return, tab, escape, shift, control, alt, f1-f12,
+// up, down, left, right, num0-num9. 0 for any other name.
+int virtualKeyFromScriptName(std::string_view name);
+
+} // namespace VuroZiv::Input

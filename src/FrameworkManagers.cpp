@@ -1,0 +1,74 @@
+#include "FrameworkManagers.h"
+
+#include <VuroZiv/Input/Manager.h>
+#include <VuroZiv/Platform/Entry.h>
+#include <VuroZiv/Threading/Manager.h>
+
+namespace VuroZiv {
+
+namespace {
+Platform::ManagerObserver gObserver = nullptr;
+
+void tell(const char* name, bool created) {
+    if (gObserver) {
+        gObserver(name, created);
+    }
+}
+} // namespace
+
+void Platform::setManagerObserver(ManagerObserver observer) {
+    gObserver = observer;
+}
+
+namespace Managers {
+
+void Stack::push(const char* name, Destroy destroy) {
+    mEntries.push_back({name, destroy});
+    tell(name, true);
+}
+
+void Stack::destroyAll() {
+    while (!mEntries.empty()) {
+        const Entry entry = mEntries.back();
+        mEntries.pop_back();
+        entry.destroy();
+        tell(entry.name, false);
+    }
+}
+
+void start(const StartSettings& settings, Stack& stack) {
+    Threading::Manager::create(settings.extraThreadNumber);
+    stack.push("threads", &Threading::Manager::destroy);
+
+    // Files: the file service with the archives in configuration order and the load mode; without archives,
+    // loose files only whatever mode was configured. (Call site of the file module.)
+
+    // Sound: the audio device. (Call site of the sound module.)
+
+    Input::Manager::create(settings.windowHandle);
+    stack.push("input", &Input::Manager::destroy);
+
+    // Graphics: the drawing device on the window's GL context, and the debug text layer after it.
+    // (Call sites of the graphics module.)
+}
+
+bool isGraphicsValid() {
+    return true;
+}
+void restoreGraphics() {}
+void setGraphicsFullScreen(bool on) {
+    (void)on;
+}
+void beginDraw() {}
+
+void updateInput() {
+    // The pointer modifier maps window pixels to logical ones; identity until the graphics manager gives it.
+    Input::Manager::update(1.0f, 0.0f, 0.0f);
+}
+
+void drawDebugText() {}
+void endDraw() {}
+void checkLoaderFailure() {}
+
+} // namespace Managers
+} // namespace VuroZiv

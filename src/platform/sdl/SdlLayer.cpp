@@ -1,0 +1,265 @@
+#include <VuroZiv/DebugStream.h>
+#include <VuroZiv/Input/PlatformKeys.h>
+#include <VuroZiv/Platform/SdlLayer.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+namespace VuroZiv::Platform {
+
+struct SdlLayer::State {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int glVersion = 0;
+};
+
+namespace {
+
+void standardErrorBox(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+}
+
+// Asks for 3.3 core first, then 2.1; the window must exist with SDL_WINDOW_OPENGL.
+SDL_GLContext createContext(SDL_Window* window, int& version) {
+    struct Try {
+        int major, minor, profile;
+    };
+    constexpr Try TRIES[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE}, {2, 1, 0}};
+    for (const Try& t : TRIES) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, t.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, t.minor);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, t.profile);
+        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+            version = t.major * 10 + t.minor;
+            return context;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {}
+
+SdlLayer::~SdlLayer() {
+    destroyWindow();
+    if (mState->videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+}
+
+std::uint32_t SdlLayer::milliseconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void SdlLayer::sleep(unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+long long SdlLayer::calendarSeconds() {
+    return static_cast<long long>(std::time(nullptr));
+}
+
+bool SdlLayer::createWindow(const WindowRequest& request) {
+    if (!mState->videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            debugStream() << "SDL : no video : " << SDL_GetError() << endl;
+            return false;
+        }
+        mState->videoStarted = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (request.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // Multisampling when asked and available; a visual without it is the fallback, not a failure.
+    for (int samples : {request.antiAlias ? 4 : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        mState->window = SDL_CreateWindow(request.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, request.width, request.height, flags);
+        if (mState->window) {
+            mState->context = createContext(mState->window, mState->glVersion);
+            if (mState->context) {
+                break;
+            }
+            SDL_DestroyWindow(mState->window);
+            mState->window = nullptr;
+        }
+        if (samples == 0) {
+            break;
+        }
+    }
+    if (!mState->window) {
+        debugStream() << "SDL : no window with a GL context : " << SDL_GetError() << endl;
+        return false;
+    }
+    SDL_GL_MakeCurrent(mState->window, mState->context);
+    // Some servers refuse a swap interval (Xvfb does); the frame pacing holds the rate then.
+    SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
+    SDL_EventState(SDL_DROPFILE, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
+    SDL_EventState(SDL_DROPBEGIN, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
+    SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
+    SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    return true;
+}
+
+void SdlLayer::destroyWindow() {
+    if (mState->context) {
+        SDL_GL_DeleteContext(mState->context);
+        mState->context = nullptr;
+    }
+    if (mState->window) {
+        SDL_DestroyWindow(mState->window);
+        mState->window = nullptr;
+    }
+    mState->glVersion = 0;
+}
+
+void* SdlLayer::windowHandle() {
+    return mState->window;
+}
+int SdlLayer::glVersion() {
+    return mState->glVersion;
+}
+
+void SdlLayer::drawableSize(int& width, int& height) {
+    width = height = 0;
+    if (mState->window) {
+        SDL_GL_GetDrawableSize(mState->window, &width, &height);
+    }
+}
+
+Rect SdlLayer::windowRect() {
+    Rect rect;
+    if (mState->window) {
+        SDL_GetWindowPosition(mState->window, &rect.x, &rect.y);
+        SDL_GetWindowSize(mState->window, &rect.width, &rect.height);
+    }
+    return rect;
+}
+
+void SdlLayer::setFullScreen(bool on, const Rect& windowedRect) {
+    if (!mState->window) {
+        return;
+    }
+    if (on) {
+        SDL_SetWindowFullscreen(mState->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(mState->window, 0);
+    // Without a window manager the window keeps the desktop size: put it back explicitly.
+    if (windowedRect.width > 0 && windowedRect.height > 0) {
+        SDL_SetWindowSize(mState->window, windowedRect.width, windowedRect.height);
+        SDL_SetWindowPosition(mState->window, windowedRect.x, windowedRect.y);
+    }
+}
+
+void SdlLayer::present() {
+    if (mState->window) {
+        SDL_GL_SwapWindow(mState->window);
+    }
+}
+
+bool SdlLayer::nextEvent(Event& event) {
+    if (!mState->videoStarted) {
+        return false;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        event.value = 0;
+        event.text.clear();
+        switch (e.type) {
+        case SDL_QUIT:
+            event.type = EventType::CLOSE;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                event.type = EventType::CLOSE;
+                return true;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                event.type = EventType::MINIMIZE;
+                return true;
+            case SDL_WINDOWEVENT_RESTORED:
+                event.type = EventType::RESTORE;
+                return true;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                event.type = EventType::FOCUS_GAINED;
+                return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                event.type = EventType::FOCUS_LOST;
+                return true;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                event.type = EventType::MAXIMIZE;
+                return true;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
+                event.type = EventType::TOGGLE_FULL_SCREEN;
+                return true;
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (y != 0) {
+                event.type = EventType::WHEEL;
+                event.value = y;
+                return true;
+            }
+            break;
+        }
+        case SDL_DROPBEGIN:
+            event.type = EventType::DROP_BEGIN;
+            return true;
+        case SDL_DROPFILE:
+            event.type = EventType::DROP_FILE;
+            if (e.drop.file) {
+                event.text = e.drop.file;
+                SDL_free(e.drop.file);
+            }
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void SdlLayer::readKeyboard(std::uint8_t keys[256]) {
+    if (mState->videoStarted) {
+        Input::readSdlKeyboard(keys);
+    }
+}
+
+void SdlLayer::showMessageBox(const char* caption, const char* text) {
+    if (!mState->videoStarted ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, mState->window) != 0) {
+        standardErrorBox(caption, text);
+    }
+}
+
+void SdlLayer::showCriticalErrorBox(const char* caption, const char* text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0) {
+        standardErrorBox(caption, text);
+    }
+}
+
+} // namespace VuroZiv::Platform

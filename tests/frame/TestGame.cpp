@@ -1,0 +1,65 @@
+#include "TestGame.h"
+
+#include <VuroZiv/Assert.h>
+#include <VuroZiv/Input/Manager.h>
+#include <VuroZiv/Threading/Manager.h>
+
+namespace VuroZivTest {
+
+std::function<void(VuroZiv::Framework::Configuration)>& TestGame::configure() {
+    static std::function<void(VuroZiv::Framework::Configuration)> f;
+    return f;
+}
+
+std::function<void(VuroZiv::Framework)>& TestGame::update() {
+    static std::function<void(VuroZiv::Framework)> f;
+    return f;
+}
+
+std::vector<std::string>& managerLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+namespace {
+void observe(const char* name, bool created) {
+    std::string entry(1, created ? '+' : '-');
+    entry += name;
+    managerLog().push_back(entry);
+}
+} // namespace
+
+FrameRun::FrameRun() {
+    managerLog().clear();
+    VuroZiv::Platform::setManagerObserver(&observe);
+}
+
+FrameRun::~FrameRun() {
+    TestGame::configure() = nullptr;
+    TestGame::update() = nullptr;
+    VuroZiv::Platform::setManagerObserver(nullptr);
+    VuroZiv::setThrowOnAssertion(false);
+}
+
+int FrameRun::run() {
+    return VuroZiv::Platform::run(layer, "test");
+}
+
+} // namespace VuroZivTest
+
+namespace VuroZiv {
+
+void Framework::configure(Configuration configuration) {
+    configuration.enableThrowOnAssertion(true);
+    if (VuroZivTest::TestGame::configure()) {
+        VuroZivTest::TestGame::configure()(configuration);
+    }
+}
+
+void Framework::update() {
+    if (VuroZivTest::TestGame::update()) {
+        VuroZivTest::TestGame::update()(*this);
+    }
+}
+
+} // namespace VuroZiv

@@ -1,0 +1,71 @@
+#!/bin/bash
+# The scripted harness end to end: options, key scripts, trace lines, failure exit, determinism.
+# usage: harness-test.sh <harness on the test game> <velmora-harness>
+set -u
+game="$1"
+velmora="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# expect <name> <wanted exit> <wanted stdout> -- command...
+expect() {
+    local name="$1" code="$2" out="$3"
+    shift 4
+    "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" = "$code" ] || fail "$name: exit $got, wanted $code; stderr: $(cat "$work/err")"
+    [ "$(cat "$work/out")" = "$out" ] || fail "$name: stdout was [$(cat "$work/out")], wanted [$out]"
+}
+
+script() { printf "$1" >"$work/$2"; }
+
+# Options and bad input: a one-line message and exit 2.
+"$game" --help | grep -q '^usage: velmora-harness --script FILE' || fail "--help"
+script '2 press z\n' ok.txt
+script '2 press zz\n' bad.txt
+for args in "" "--script" "--frames 3" "--script $work/none.txt" "--script $work/bad.txt" \
+    "--script $work/ok.txt --frames x" "--script $work/ok.txt --frames -1" "--script $work/ok.txt --time 1.5" \
+    "--script $work/ok.txt --bogus"; do
+    # shellcheck disable=SC2086
+    "$game" $args >"$work/out" 2>"$work/err"
+    got=$?
+    [ "$got" = 2 ] || fail "[$args]: exit $got, wanted 2"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "[$args]: stderr is not one line: $(cat "$work/err")"
+done
+grep -q "bad.txt: line 1: unknown key 'zz'" <(printf '%s' "$("$game" --script "$work/bad.txt" 2>&1)") ||
+    fail "bad script message"
+
+# Keys before their frame's input update, an end seen in its own frame.
+script '2 press z\n5 down z\n7 up z\n8 end\n9 press z\n' keys.txt
+expect "keys" 0 "$(printf 'F 0 time 0\nF 2 key z\nF 5 key z\nF 8 end')" -- "$game" --script "$work/keys.txt"
+expect "--frames" 0 "$(printf 'F 0 time 0\nF 2 key z\nF 4 end')" -- "$game" --script "$work/keys.txt" --frames 4
+expect "--time" 0 "$(printf 'F 0 time 1234567\nF 1 end')" -- "$game" --script "$work/ok.txt" --frames 1 --time 1234567
+# The game's own end request ends the run as well.
+script '3 press escape\n' escape.txt
+expect "escape" 0 "$(printf 'F 0 time 0\nF 3 end')" -- "$game" --script "$work/escape.txt"
+
+# A failed assertion in a frame: the run-failure text on stderr, exit 1, nothing after that frame.
+script '1 press z\n3 press x\n4 press z\n' crash.txt
+expect "failure" 1 "$(printf 'F 0 time 0\nF 1 key z')" -- "$game" --script "$work/crash.txt" --frames 10
+grep -q '致命的な問題があり、継続できません。申し訳ありませんが終了いたします' "$work/err" || fail "failure box text"
+grep -q 'the harness game was told to fail' "$work/err" || fail "assertion text"
+
+# Frame for frame identical, 16 ms apart on the virtual clock.
+"$game" --script "$work/keys.txt" --trace-game >"$work/a" 2>&1 || fail "trace-game run"
+"$game" --script "$work/keys.txt" --trace-game >"$work/b" 2>&1
+cmp -s "$work/a" "$work/b" || fail "two runs differ"
+grep -q '^F 3 game interval=16$' "$work/a" || fail "16 ms frames: $(head -5 "$work/a")"
+[ "$(grep -c ' game ' "$work/a")" = 9 ] || fail "one game line per frame"
+
+# The game's own harness runs its hooks and ends in order.
+"$velmora" --help | grep -q '^usage' || fail "velmora-harness --help"
+expect "velmora-harness" 0 "" -- "$velmora" --script "$work/ok.txt" --frames 30
+
+[ "$failures" = 0 ] && echo "all harness checks passed"
+exit $((failures > 0))
