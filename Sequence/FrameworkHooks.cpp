@@ -2,6 +2,9 @@
 // rate.
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Moji.h>
+#include <VuroZiv/Trace.h>
+
+#include "Sequence/SoundPlayer.h"
 
 namespace VuroZiv {
 
@@ -17,6 +20,8 @@ void Framework::configure(Configuration configuration) {
     configuration.setArchiveName(1, "data0.dat");
     configuration.setLoadMode(2);
     configuration.enableThrowOnAssertion(true);
+    // Under the scripted driver every sound call is a trace line; in the game tracing is off.
+    SoundPlayer::setTraceSink(&Trace::line);
 }
 
 void Framework::update() {

@@ -21,9 +21,15 @@ std::atomic<CriticalErrorBox> gCriticalErrorBox{standardErrorBox};
 
 } // namespace
 
-void setThrowOnAssertion(bool enable) { gThrowOnAssertion = enable; }
-bool isThrowOnAssertion() { return gThrowOnAssertion; }
-void setCriticalErrorBox(CriticalErrorBox box) { gCriticalErrorBox = box ? box : standardErrorBox; }
+void setThrowOnAssertion(bool enable) {
+    gThrowOnAssertion = enable;
+}
+bool isThrowOnAssertion() {
+    return gThrowOnAssertion;
+}
+void setCriticalErrorBox(CriticalErrorBox box) {
+    gCriticalErrorBox = box ? box : standardErrorBox;
+}
 
 void halt(const char* fileName, int line, const char* expression) {
     char text[8192];

@@ -40,9 +40,13 @@ DebugStream& DebugStream::instance() {
     return stream;
 }
 
-void DebugStream::setSink(Sink sink) { gSink = sink ? sink : standardError; }
+void DebugStream::setSink(Sink sink) {
+    gSink = sink ? sink : standardError;
+}
 
-DebugStream& DebugStream::operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
+DebugStream& DebugStream::operator<<(const char* text) {
+    return *this << std::string_view(text ? text : "");
+}
 
 DebugStream& DebugStream::operator<<(std::string_view text) {
     threadBuffer().append(text);
@@ -54,10 +58,18 @@ DebugStream& DebugStream::operator<<(char c) {
     return *this;
 }
 
-DebugStream& DebugStream::operator<<(int value) { return appendNumber(*this, value); }
-DebugStream& DebugStream::operator<<(unsigned value) { return appendNumber(*this, value); }
-DebugStream& DebugStream::operator<<(long long value) { return appendNumber(*this, value); }
-DebugStream& DebugStream::operator<<(unsigned long long value) { return appendNumber(*this, value); }
+DebugStream& DebugStream::operator<<(int value) {
+    return appendNumber(*this, value);
+}
+DebugStream& DebugStream::operator<<(unsigned value) {
+    return appendNumber(*this, value);
+}
+DebugStream& DebugStream::operator<<(long long value) {
+    return appendNumber(*this, value);
+}
+DebugStream& DebugStream::operator<<(unsigned long long value) {
+    return appendNumber(*this, value);
+}
 DebugStream& DebugStream::operator<<(double value) {
     char digits[64];
     const int n = std::snprintf(digits, sizeof(digits), "%g", value);

@@ -42,8 +42,14 @@ Event::Event(const Event&) = default;
 Event& Event::operator=(const Event&) = default;
 Event::~Event() = default;
 
-void Event::set() { mImpl->set(); }
-void Event::wait() { mImpl->wait(); }
-bool Event::isSet() const { return mImpl->isSet(); }
+void Event::set() {
+    mImpl->set();
+}
+void Event::wait() {
+    mImpl->wait();
+}
+bool Event::isSet() const {
+    return mImpl->isSet();
+}
 
 } // namespace VuroZiv::Threading

@@ -2,6 +2,7 @@
 
 #include <VuroZiv/Input/Manager.h>
 #include <VuroZiv/Platform/Entry.h>
+#include <VuroZiv/Sound/Manager.h>
 #include <VuroZiv/Threading/Manager.h>
 
 namespace VuroZiv {
@@ -43,7 +44,8 @@ void start(const StartSettings& settings, Stack& stack) {
     // Files: the file service with the archives in configuration order and the load mode; without archives,
     // loose files only whatever mode was configured. (Call site of the file module.)
 
-    // Sound: the audio device. (Call site of the sound module.)
+    Sound::Manager::create(Sound::OUTPUT_DEVICE);
+    stack.push("sound", &Sound::Manager::destroy);
 
     Input::Manager::create(settings.windowHandle);
     stack.push("input", &Input::Manager::destroy);

@@ -112,9 +112,13 @@ std::uint64_t processAffinityMask() {
 
 } // namespace
 
-int Manager::coreNumberFromAffinity(std::uint64_t mask) { return 1 + std::popcount(mask & 0xFFFFFFFEu); }
+int Manager::coreNumberFromAffinity(std::uint64_t mask) {
+    return 1 + std::popcount(mask & 0xFFFFFFFEu);
+}
 
-void Manager::create(int extraThreadNumber) { create(extraThreadNumber, processAffinityMask()); }
+void Manager::create(int extraThreadNumber) {
+    create(extraThreadNumber, processAffinityMask());
+}
 
 void Manager::create(int extraThreadNumber, std::uint64_t affinityMask) {
     VZ_ASSERT(!gManagerImpl);
@@ -127,7 +131,9 @@ void Manager::destroy() {
     gManagerImpl = nullptr;
 }
 
-bool Manager::exists() { return gManagerImpl != nullptr; }
+bool Manager::exists() {
+    return gManagerImpl != nullptr;
+}
 
 int Manager::getCoreNumber() {
     VZ_ASSERT(gManagerImpl && "Threading::Manager : not created.");

@@ -74,6 +74,8 @@ std::string toCp932(std::string_view utf8) {
     return out;
 }
 
-bool toCp932(std::string_view utf8, std::string& out) { return convert("CP932", "UTF-8", utf8, out, true, false); }
+bool toCp932(std::string_view utf8, std::string& out) {
+    return convert("CP932", "UTF-8", utf8, out, true, false);
+}
 
 } // namespace VuroZiv::Moji

@@ -40,7 +40,11 @@ Mutex::Mutex(const Mutex&) = default;
 Mutex& Mutex::operator=(const Mutex&) = default;
 Mutex::~Mutex() = default;
 
-void Mutex::lock() { mImpl->lock(); }
-void Mutex::unlock() { mImpl->unlock(); }
+void Mutex::lock() {
+    mImpl->lock();
+}
+void Mutex::unlock() {
+    mImpl->unlock();
+}
 
 } // namespace VuroZiv::Threading

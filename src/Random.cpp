@@ -20,14 +20,20 @@ std::uint32_t Random::step() {
     return mW;
 }
 
-int Random::getInt(int n) { return static_cast<int>((step() & 0x7FFFFFFFu) % static_cast<std::uint32_t>(n)); }
+int Random::getInt(int n) {
+    return static_cast<int>((step() & 0x7FFFFFFFu) % static_cast<std::uint32_t>(n));
+}
 
 int Random::getInt(int a, int b) {
     return a + static_cast<int>((step() & 0x7FFFFFFFu) % static_cast<std::uint32_t>(b - a));
 }
 
-float Random::getFloat() { return std::bit_cast<float>(0x3F800000u | (step() & 0x7FFFFFu)) - 1.0f; }
+float Random::getFloat() {
+    return std::bit_cast<float>(0x3F800000u | (step() & 0x7FFFFFu)) - 1.0f;
+}
 
-float Random::getFloat(float a, float b) { return a + (b - a) * getFloat(); }
+float Random::getFloat(float a, float b) {
+    return a + (b - a) * getFloat();
+}
 
 } // namespace VuroZiv

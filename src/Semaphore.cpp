@@ -47,7 +47,9 @@ Semaphore::Semaphore(const Semaphore&) = default;
 Semaphore& Semaphore::operator=(const Semaphore&) = default;
 Semaphore::~Semaphore() = default;
 
-void Semaphore::decrease() { mImpl->decrease(); }
+void Semaphore::decrease() {
+    mImpl->decrease();
+}
 
 void Semaphore::increase(int v) {
     VZ_ASSERT(v > 0);

@@ -133,7 +133,8 @@ TEST(FrameLoop, CloseRequestGivesTheGameOneMoreFrameAndEndsInOrder) {
     EXPECT_FALSE(WindowCreator::exists());
     EXPECT_FALSE(Framework::exists());
     EXPECT_TRUE(run.layer.boxes().empty());
-    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+input", "-input", "-threads"}));
+    EXPECT_EQ(managerLog(),
+              (std::vector<std::string>{"+threads", "+sound", "+input", "-input", "-sound", "-threads"}));
 }
 
 TEST(FrameLoop, ScriptedEndIsSeenInItsOwnFrame) {
@@ -170,7 +171,8 @@ TEST(FrameLoop, FailedAssertionInUpdateShowsTheRunFailureAndEndsInOrder) {
     EXPECT_EQ(run.layer.boxes()[0].caption, "致命的エラー");
     EXPECT_EQ(run.layer.boxes()[0].text,
               "致命的な問題があり、継続できません。申し訳ありませんが終了いたします");
-    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+input", "-input", "-threads"}));
+    EXPECT_EQ(managerLog(),
+              (std::vector<std::string>{"+threads", "+sound", "+input", "-input", "-sound", "-threads"}));
     EXPECT_FALSE(Threading::Manager::exists());
     EXPECT_FALSE(Input::Manager::exists());
     // The assertion's text, then an empty line feed, on the debug output.
@@ -202,7 +204,7 @@ TEST(FrameLoop, FailureDuringStartShowsTheStartFailureAndUndoesTheStart) {
     EXPECT_EQ(run.layer.boxes()[0].caption, Platform::FAILURE_CAPTION);
     EXPECT_EQ(run.layer.boxes()[0].text,
               "致命的な問題があり、起動できません。申し訳ありませんが終了いたします");
-    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "-threads"}));
+    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+sound", "-sound", "-threads"}));
     EXPECT_FALSE(WindowCreator::exists());
 }
 

@@ -4,6 +4,8 @@
 #include <VuroZiv/Input/Manager.h>
 #include <VuroZiv/Threading/Manager.h>
 
+#include <cstdlib>
+
 namespace VuroZivTest {
 
 std::function<void(VuroZiv::Framework::Configuration)>& TestGame::configure() {
@@ -30,6 +32,8 @@ void observe(const char* name, bool created) {
 } // namespace
 
 FrameRun::FrameRun() {
+    // The sound manager opens an audio device: SDL's dummy one, as there is no sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     managerLog().clear();
     VuroZiv::Platform::setManagerObserver(&observe);
 }
