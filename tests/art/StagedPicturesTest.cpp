@@ -1,16 +1,91 @@
-// Every picture the build staged for data0.dat exists and has the size the catalogue gives it.
+// Every picture the build staged for data0.dat exists, has the size the catalogue gives it, and holds
+// something in every cell a screen draws, in the way the screens rely on.
 #include "Catalogue.h"
 #include "DdsFile.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace VzArt;
 
+namespace {
+
+const Catalogue& catalogue() {
+    static const Catalogue c = Catalogue::load(VZ_ART_DIR "/pictures.tsv", VZ_ART_DIR "/catalogue.tsv");
+    return c;
+}
+
+const Image& picture(const std::string& path) {
+    static std::map<std::string, Image> cache;
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        it = cache.emplace(path, decodeDds(readFile(std::string(VZ_IMAGE_DIR) + "/" + path))).first;
+    }
+    return it->second;
+}
+
+struct Counts {
+    int pixels = 0, opaque = 0, clear = 0, white = 0, dark = 0;
+};
+
+Counts count(const Image& image, int x, int y, int w, int h) {
+    Counts c;
+    for (int j = y; j < y + h; ++j) {
+        for (int i = x; i < x + w; ++i) {
+            const uint8_t* p = &image.bgra[(static_cast<size_t>(j) * image.width + i) * 4];
+            ++c.pixels;
+            c.opaque += p[3] >= 200;
+            c.clear += p[3] == 0;
+            c.white += p[3] >= 200 && p[0] > 230 && p[1] > 230 && p[2] > 230;
+            c.dark += p[3] >= 200 && p[0] + p[1] + p[2] < 3 * 110;
+        }
+    }
+    return c;
+}
+
+} // namespace
+
 TEST(StagedPictures, EveryPictureAtItsSize) {
-    Catalogue catalogue = Catalogue::load(VZ_ART_DIR "/pictures.tsv", VZ_ART_DIR "/catalogue.tsv");
-    for (const Picture& p : catalogue.pictures()) {
-        Image image = decodeDds(readFile(std::string(VZ_IMAGE_DIR) + "/" + p.path));
+    for (const Picture& p : catalogue().pictures()) {
+        const Image& image = picture(p.path);
         EXPECT_EQ(image.width, p.width) << p.path;
         EXPECT_EQ(image.height, p.height) << p.path;
+    }
+}
+
+// A painter that drew at a fixed place while its cell moved in the catalogue leaves the cell empty.
+// (Stage cards stay empty until their stage file exists.)
+TEST(StagedPictures, EveryCellHoldsSomething) {
+    for (const Cell& cell : catalogue().cells()) {
+        if (cell.kind == "span" || cell.kind == "thumb") {
+            continue;
+        }
+        Counts c = count(picture(cell.picture), cell.x, cell.y, cell.w, cell.h);
+        EXPECT_LT(c.clear, c.pixels) << cell.picture << " " << cell.id << " is empty";
+    }
+}
+
+TEST(StagedPictures, GlyphsAreWhiteWithADarkOutline) {
+    for (const Cell& cell : catalogue().cellsOf("game/moji.dds")) {
+        Counts c = count(picture(cell.picture), cell.x, cell.y, cell.w, cell.h);
+        EXPECT_GT(c.white, c.pixels / 100) << cell.id;
+        EXPECT_GT(c.dark, c.pixels / 100) << cell.id;
+        // the cell's edge stays clear, so neighbours never bleed into a scaled-down glyph
+        EXPECT_EQ(count(picture(cell.picture), cell.x, cell.y, cell.w, 2).clear, cell.w * 2) << cell.id;
+    }
+}
+
+// Tiles and marks let the colour drawn behind them show: tiles in their middles, marks almost everywhere.
+TEST(StagedPictures, TilesAndMarksShowTheColourBehind) {
+    for (const Cell& cell : catalogue().cellsOf("game/panel.dds")) {
+        Counts middle =
+            count(picture(cell.picture), cell.x + cell.w / 3, cell.y + cell.h / 3, cell.w / 3, cell.h / 3);
+        EXPECT_EQ(middle.opaque, 0) << cell.id;
+        Counts whole = count(picture(cell.picture), cell.x, cell.y, cell.w, cell.h);
+        EXPECT_GT(whole.dark, 0) << cell.id << " has no rim";
+    }
+    for (const Cell& cell : catalogue().cellsOf("game/found.dds")) {
+        Counts c = count(picture(cell.picture), cell.x, cell.y, cell.w, cell.h);
+        EXPECT_LT(c.opaque * 2, c.pixels) << cell.id;
     }
 }
