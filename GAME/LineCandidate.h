@@ -4,8 +4,8 @@
 
 // One line of the board read through the placed character, as the word search collects it.
 struct LineCandidate {
-    // Boards are at most 19 x 14 cells; the room beyond that only keeps a wider board from overflowing.
-    static constexpr int MAX_CHARACTERS = 32;
+    // Lines of a board (at most 19 x 14 cells) hold at most 19 characters.
+    static constexpr int MAX_CHARACTERS = 20;
 
     char text[2 * MAX_CHARACTERS]; // two bytes per character
     CellPosition positions[MAX_CHARACTERS];

@@ -94,6 +94,14 @@ void readStageInfo(State& state, const Element& e) {
     if (state.mWidth < 1 || state.mHeight < 1 || state.mHandNumber < 1) {
         VuroZiv::halt(__FILE__, LINE_SIZE_UNKNOWN, "\"State() : stage size is unknown.\"");
     }
+    // The board area of the screen holds 19 x 14 cells. Beyond it, stacked big squares would make the word
+    // search's lines fan out without bound, and a size from a damaged file could overflow the grid.
+    if (state.mWidth > State::MAX_WIDTH || state.mHeight > State::MAX_HEIGHT) {
+        VZ_HALT("\"stage is larger than 19 x 14 cells.\"");
+    }
+    if (state.mHandNumber > State::MAX_HANDS) {
+        VZ_HALT("\"stage has more than 9999 pieces.\"");
+    }
     state.setBoardSize(state.mWidth, state.mHeight, state.mHandNumber);
 }
 

@@ -30,6 +30,9 @@ class State {
 public:
     static constexpr int WORD_FRAMES = 60; // a word is shown this long
     static constexpr int MOVE_FRAMES = 40; // a slide or turn is shown this long
+    static constexpr int MAX_WIDTH = 19;   // the board area of the screen
+    static constexpr int MAX_HEIGHT = 14;
+    static constexpr int MAX_HANDS = 9999; // far beyond any stage; keeps a damaged file from a huge list
 
     struct NoStage {};
     // Loads "data/stage/stg<number>.txt" through the file service.

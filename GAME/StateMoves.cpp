@@ -19,6 +19,15 @@ int turnedType(int moveKind, int type) {
     return (clockwise ? CLOCKWISE : COUNTER_CLOCKWISE)[type - CELL_R1];
 }
 
+// Truncated toward zero; a centre so far off (or not a number) that the result has no int lands off the board.
+int toCell(float v) {
+    constexpr float LIMIT = 1.0e9f;
+    if (!(v > -LIMIT && v < LIMIT)) {
+        return -1;
+    }
+    return static_cast<int>(v);
+}
+
 void turnPosition(int kind, float cx, float cy, int& x, int& y) {
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
@@ -34,13 +43,16 @@ void turnPosition(int kind, float cx, float cy, int& x, int& y) {
         nx = 2 * cx - fx;
         ny = 2 * cy - fy;
     }
-    x = static_cast<int>(nx);
-    y = static_cast<int>(ny);
+    x = toCell(nx);
+    y = toCell(ny);
 }
 
 } // namespace
 
 bool State::slideTest(int x, int y, bool reverse) {
+    if (!isOnBoard(x, y)) {
+        return false; // the square was turned off the board
+    }
     int k = cell(x, y).type;
     if (!isSlideType(k)) {
         return false;
@@ -91,6 +103,9 @@ void State::slideGroup(int& x, int& y) {
 }
 
 bool State::turnTest(int x, int y, bool reverse) {
+    if (!isOnBoard(x, y)) {
+        return false;
+    }
     int k = cell(x, y).type;
     if (!isTurnType(k)) {
         return false;

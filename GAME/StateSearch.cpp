@@ -87,8 +87,12 @@ void State::walk(Direction d, int x, int y, LineCandidate& candidate, bool viaBi
                 const bool vertical = d == DIRECTION_UP || d == DIRECTION_DOWN;
                 const int laneX = vertical ? ox + k : farX;
                 const int laneY = vertical ? farY : oy + k;
-                if (!isOnBoard(laneX, laneY)) {
-                    continue; // a big square overhanging the side edge; stage files never have one
+                // Lanes lie beyond q. A big square moved by a slide keeps its old origin, and then a lane
+                // could lead back to q; such a lane is left out so that every walk ends.
+                const bool beyond = (d == DIRECTION_UP && laneY < y) || (d == DIRECTION_DOWN && laneY > y) ||
+                                    (d == DIRECTION_LEFT && laneX < x) || (d == DIRECTION_RIGHT && laneX > x);
+                if (!isOnBoard(laneX, laneY) || !beyond) {
+                    continue;
                 }
                 LineCandidate lane = candidate;
                 walk(d, laneX, laneY, lane, true, false, out);

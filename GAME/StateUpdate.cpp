@@ -182,7 +182,9 @@ void State::takeBack(const PlacementRecord& record) {
         mHands[record.hand].used = false;
         ++mRemainingHands;
     }
-    cell(record.x, record.y).moji = 0;
+    if (isOnBoard(record.x, record.y)) { // a turn may have carried the character off the board
+        cell(record.x, record.y).moji = 0;
+    }
     mScore -= record.points;
     mClearType.number += record.clearHits;
     mDisplayedScore = mScore;

@@ -229,6 +229,10 @@ TEST(LoadStage, BrokenStagesStopWithAClearReport) {
              "width=\"3\" height=\"3\" nhands=\"1\"",
              "<State><Row y=\"1\"><Cell x=\"2\" jumbo=\"2\"/><Cell /><Cell /></Row><Row /><Row /></State>"),
          "\"stage jumbo square reaches past the board.\""},
+        {"too wide", stageOf("width=\"20\" height=\"1\" nhands=\"1\"", ""), "\"stage is larger than 19 x 14 cells.\""},
+        {"too high", stageOf("width=\"1\" height=\"15\" nhands=\"1\"", ""), "\"stage is larger than 19 x 14 cells.\""},
+        {"too many pieces", stageOf("width=\"1\" height=\"1\" nhands=\"10000\"", ""),
+         "\"stage has more than 9999 pieces.\""},
         {"no stage at all", "", "\"stage file must hold one Stage element.\""},
         {"two stages", "<Stage /><Stage />", "\"stage file must hold one Stage element.\""},
     };
