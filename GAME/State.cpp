@@ -2,6 +2,7 @@
 
 #include "GAME/LoadStage.h"
 #include "GAME/SoundSink.h"
+#include "GAME/Wrapping.h"
 
 #include <cstdio>
 
@@ -105,7 +106,7 @@ bool State::isCleared() const {
 
 void State::advanceDisplayedScore() {
     if (mDisplayedScore != mScore) {
-        mDisplayedScore += mScoreStep;
+        mDisplayedScore = wrappingAdd(mDisplayedScore, mScoreStep);
     }
 }
 

@@ -19,7 +19,8 @@ int turnedType(int moveKind, int type) {
     return (clockwise ? CLOCKWISE : COUNTER_CLOCKWISE)[type - CELL_R1];
 }
 
-// Truncated toward zero; a centre so far off (or not a number) that the result has no int lands off the board.
+// Truncated toward zero; a centre so far off (or not a number) that the result has no int lands off the
+// board.
 int toCell(float v) {
     constexpr float LIMIT = 1.0e9f;
     if (!(v > -LIMIT && v < LIMIT)) {

@@ -3,6 +3,7 @@
 #include "GAME/Dictionary.h"
 #include "GAME/SoundSink.h"
 #include "GAME/State.h"
+#include "GAME/Wrapping.h"
 
 #include <algorithm>
 #include <cstring>
@@ -188,7 +189,12 @@ int State::searchCandidates(int counted, int& scoreSum) {
                 if (!entry) {
                     continue;
                 }
-                if (std::find(mFoundEntries.begin(), mFoundEntries.end(), *entry) == mFoundEntries.end()) {
+                const bool known =
+                    std::any_of(mFoundEntries.begin(), mFoundEntries.end(), [&](const DictionaryEntry& f) {
+                        return f.word == entry->word && f.kanji == entry->kanji &&
+                               f.explanation == entry->explanation;
+                    });
+                if (!known) {
                     mFoundEntries.push_back(*entry);
                 }
                 const bool seen =
@@ -215,7 +221,7 @@ int State::searchCandidates(int counted, int& scoreSum) {
                 word.positions.assign(k.positions + s, k.positions + e);
                 word.score = static_cast<int>(score);
                 word.clearHit = clearMatch(entry->word, entry->special, index) ? 1 : 0;
-                scoreSum += word.score;
+                scoreSum = wrappingAdd(scoreSum, word.score);
             }
         }
     }
@@ -276,11 +282,11 @@ void State::stepWordDisplay() {
     FoundWord& head = mFoundQueue.front();
     if (mWordTimer == WORD_FRAMES) {
         ++mChain;
-        mScore += head.score;
-        mPlacement.points += head.score;
+        mScore = wrappingAdd(mScore, head.score);
+        mPlacement.points = wrappingAdd(mPlacement.points, head.score);
         mPlacement.clearHits += head.clearHit;
-        mClearType.number = std::max(0, mClearType.number - head.clearHit);
-        mScoreStep = (mScore - mDisplayedScore) / 60;
+        mClearType.number = std::max(0, wrappingSub(mClearType.number, head.clearHit));
+        mScoreStep = wrappingSub(mScore, mDisplayedScore) / 60;
         if (mScoreStep == 0) {
             mScoreStep = 1;
         }

@@ -2,6 +2,7 @@
 #include "GAME/KeySnapshot.h"
 #include "GAME/SoundSink.h"
 #include "GAME/State.h"
+#include "GAME/Wrapping.h"
 
 #include <algorithm>
 
@@ -185,8 +186,8 @@ void State::takeBack(const PlacementRecord& record) {
     if (isOnBoard(record.x, record.y)) { // a turn may have carried the character off the board
         cell(record.x, record.y).moji = 0;
     }
-    mScore -= record.points;
-    mClearType.number += record.clearHits;
+    mScore = wrappingSub(mScore, record.points);
+    mClearType.number = wrappingAdd(mClearType.number, record.clearHits);
     mDisplayedScore = mScore;
 }
 

@@ -98,6 +98,22 @@ TEST(WordSearch, ALineGoesOnThroughEveryLaneOfABigSquare) {
                                                        "いかく@0,0;0,1;1,3=180"}));
 }
 
+TEST(WordSearch, ABigSquareMovedAwayFromItsOriginStillEndsEveryLine) {
+    // As after a slide: rows 1 and 2 are marked as the 2 x 2 square whose origin (0, 0) has stayed behind.
+    const auto dictionary = wordsOf({"いあ", "いああ"});
+    State state(0, dictionary.get(), nullptr, State::NoStage{});
+    fillBoard(state, {"あ_", "__", "__"});
+    for (int y = 1; y < 3; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            state.cell(x, y).jumbo = 2;
+            state.cell(x, y).jumboX = 0;
+            state.cell(x, y).jumboY = 0;
+        }
+    }
+    ASSERT_TRUE(state.findWords(1, 0, mojiOf("い")));
+    EXPECT_EQ(queued(state), (std::vector<std::string>{"いあ@1,0;0,0=20", "いああ@1,0;0,0;0,0=100"}));
+}
+
 struct MatchCase {
     int type;
     std::vector<const char*> objects;

@@ -1,9 +1,10 @@
-// Stage files from outside: loading either succeeds or stops with an assertion; then every rule that walks the
-// board (word search, slides, turns, undo) runs on whatever was loaded.
+// Stage files from outside: loading either succeeds or stops with an assertion; then every rule that walks
+// the board (word search, slides, turns, undo) runs on whatever was loaded.
 #include "GAME/Dictionary.h"
 #include "GAME/State.h"
 
 #include <VuroZiv/Assert.h>
+#include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Exception.h>
 #include <VuroZiv/Pxml/Document.h>
 
@@ -29,6 +30,7 @@ const Dictionary& dictionary() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     VuroZiv::setThrowOnAssertion(true);
+    VuroZiv::DebugStream::setSink([](std::string_view) {}); // the reports of refused stages are expected
     const auto document =
         VuroZiv::Pxml::Document::create(reinterpret_cast<const char*>(data), static_cast<int>(size));
     std::unique_ptr<State> state;
@@ -40,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = 0; y < state->mHeight; ++y) {
         for (int x = 0; x < state->mWidth; ++x) {
             if (state->placeAt(0, 0x82A0, x, y)) {
-                for (int frame = 0; frame < 500 && (!state->mFoundQueue.empty() || !state->mMoveQueue.empty());
-                     ++frame) {
+                for (int frame = 0;
+                     frame < 500 && (!state->mFoundQueue.empty() || !state->mMoveQueue.empty()); ++frame) {
                     state->stepWordDisplay();
                     if (state->mFoundQueue.empty() && !state->mMoveQueue.empty()) {
                         state->stepMoveDisplay();
