@@ -336,3 +336,20 @@ TEST(FrameLoop, CalendarTimeComesFromTheLayer) {
     EXPECT_EQ(run.run(), 0);
     EXPECT_EQ(seen, 1234567);
 }
+
+TEST(FrameLoop, ScriptedDriverHooksRunBeforeEachFramesInput) {
+    // The loader hook runs before every frame's snapshot; shot requests come in their own frame, after it.
+    FrameRun run;
+    Platform::KeyScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("1 shot one.png\n3 shot three.png\n3 shot again.png\n4 end\n", error)) << error;
+    run.layer.setScript(script);
+    std::vector<std::string> calls;
+    run.layer.setBeforeInputHook([&](unsigned frame) { calls.push_back("wait " + std::to_string(frame)); });
+    run.layer.setShotHandler([&](const std::string& path) { calls.push_back("shot " + path); });
+    TestGame::update() = [&](Framework) { calls.push_back("update " + std::to_string(Trace::frame())); };
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"wait 0", "update 0", "wait 1", "shot one.png", "update 1",
+                                               "wait 2", "update 2", "wait 3", "shot three.png",
+                                               "shot again.png", "update 3", "wait 4", "update 4"}));
+}
