@@ -4,6 +4,7 @@
 set -eu
 VZSTAGE=$1
 FIXTURES=$2
+VZPXML=$3
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -31,6 +32,11 @@ fails_with() {
 
 "$VZSTAGE" check "$WORK/stg901.txt" > "$WORK/check.json"
 diff -u "$FIXTURES/stg901.check.json" "$WORK/check.json" || fail "check output differs"
+
+# The binary form of the same stage reads the same.
+"$VZPXML" tobin "$WORK/stg901.txt" "$WORK/stg901.bin"
+"$VZSTAGE" check "$WORK/stg901.bin" > "$WORK/check-bin.json"
+diff -u "$FIXTURES/stg901.check.json" "$WORK/check-bin.json" || fail "check of the binary form differs"
 
 "$VZSTAGE" play "$WORK/stg901.txt" --dic "$WORK/dic" --moves "$FIXTURES/stg901.moves" > "$WORK/trace1"
 "$VZSTAGE" play "$WORK/stg901.txt" --moves "$FIXTURES/stg901.moves" --dic "$WORK/dic" > "$WORK/trace2"
