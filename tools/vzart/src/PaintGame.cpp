@@ -379,7 +379,8 @@ void paintPause(PaintContext& p) {
         } else if (u.kind == "clear-panel") {
             panelBox(p, r, 18, "paper", "pink", 4);
             inkText(p, {r.x + 22, r.y + 20, 150, 60}, "スコア", 34, TextStyle::Left);
-            c.fillRound({r.x + 190, r.y + 70, 150, 5}, 2, p.c("pink").withAlpha(0.6));
+            // the score is written from x 265 leftwards as it grows, on the row y 46..74
+            c.fillRound({r.x + 160, r.y + 78, 180, 5}, 2, p.c("pink").withAlpha(0.6));
         } else if (u.kind == "pause-panel") {
             panelBox(p, r, 22, "paper", "sky-deep", 5);
             c.fillRound({r.x + 90, r.y + 4, 150, 30}, 15, p.c("sky-deep"));
