@@ -484,7 +484,14 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
             return false;
         }
     }
+    // The counter moves with every new heap and every large block: read it with both of their locks held, so
+    // that the heaps, the large blocks and the counter are one consistent picture while other threads run.
+    acquire(gHeapListLock);
     acquire(gLargeLock);
+    heaps = 0;
+    for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
+        ++heaps;
+    }
     std::size_t largeBytes = 0;
     bool ringOk = true;
     if (LargeHeader* head = gLargeList) {
@@ -497,6 +504,7 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     }
     const std::size_t reserved = gReservedBytes.load();
     release(gLargeLock);
+    release(gHeapListLock);
     if (freeBlocks) {
         *freeBlocks = totalFree;
     }

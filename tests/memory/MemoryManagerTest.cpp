@@ -168,7 +168,9 @@ TEST(MemoryManager, RandomisedRunAcrossTwoThreadsStaysConsistent) {
                 live.pop_back();
             }
             if (validating && step % 1000 == 0) {
-                ok = ok && MemoryManager::validate();
+                std::string problem;
+                ok = ok && MemoryManager::validate(&problem);
+                EXPECT_EQ(problem, "") << "step " << step;
             }
         }
         for (const Block& b : live) {
