@@ -64,6 +64,7 @@ const TextCase kTextCases[] = {
     {"a trail byte 0x5C stays in names and values", "<\x83\x5C\x83\x5C x=\x83\x5C/>",
      "\x83\x5C\x83\x5C[x=\x83\x5C]"},
     {"a trail byte is never examined", "<A x=\"\x83\"\"/><B/>", "A[x=\x83\"] B"},
+    {"nor in a single-quoted value", "<A x='\x83''/><B/>", "A[x=\x83'] B"},
     {"a lead byte that ends the data counts once", "<A\x83", "A\x83"},
     {"a value cut by the end of the data is dropped", "<A x=\x83", "A"},
 };
