@@ -41,14 +41,22 @@ std::string assertionText(F f) {
     return "";
 }
 
+// Source names in assertion texts are relative to the tree; a compiler cache that compiles from the build
+// folder prefixes every name alike, and this file's own name shows that prefix.
+std::string sourceName(const std::string& path) {
+    const std::string self = __FILE__;
+    const std::string selfPath = "tests/pxml/DocumentTest.cpp";
+    return self.substr(0, self.size() - selfPath.size()) + path;
+}
+
 TEST(Document, AssertsOnMisuse) {
     EXPECT_EQ(assertionText([] { Document::create().isReady(); }),
-              "src/DocumentImpl.cpp:33 : \"IT MUST BE BUG!\"");
+              sourceName("src/DocumentImpl.cpp") + ":33 : \"IT MUST BE BUG!\"");
     EXPECT_EQ(assertionText([] {
                   VuroZiv::Array<char> out;
                   Document().convertToBinary(&out);
               }),
-              "src/Document.cpp:60 : mImpl && \"This is Empty Object.\"");
+              sourceName("src/Document.cpp") + ":60 : mImpl && \"This is Empty Object.\"");
     EXPECT_NE(assertionText([] { Element().getName(); }).find("This is Empty Object."), std::string::npos);
 }
 
