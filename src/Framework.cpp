@@ -135,8 +135,8 @@ void Framework::Impl::preUpdate() {
     mFrameHistory.back() = t;
 
     Managers::beginDraw();
-    // The scripted driver lets the loader drain and applies the frame's keys and shot requests here; what it
-    // queues for the window state is taken before the snapshot.
+    // The scripted driver applies the frame's keys (and lets the loader drain) here; what that queues for the
+    // window state is taken before the snapshot.
     mWindow.layer().beforeInput(mFrameNumber);
     mWindow.handlePendingEvents();
     Managers::updateInput();
@@ -145,6 +145,7 @@ void Framework::Impl::preUpdate() {
 void Framework::Impl::postUpdate() {
     Managers::drawDebugText();
     Managers::endDraw();
+    mWindow.layer().afterDraw(mFrameNumber);
     mWindow.layer().present();
     ++mFrameNumber;
 }

@@ -337,8 +337,8 @@ TEST(FrameLoop, CalendarTimeComesFromTheLayer) {
     EXPECT_EQ(seen, 1234567);
 }
 
-TEST(FrameLoop, ScriptedDriverHooksRunBeforeEachFramesInput) {
-    // The loader hook runs before every frame's snapshot; shot requests come in their own frame, after it.
+TEST(FrameLoop, ScriptedDriverHooksRunAroundEachFrame) {
+    // The loader hook runs before every frame's snapshot; shots are taken once their frame is drawn.
     FrameRun run;
     Platform::KeyScript script;
     std::string error;
@@ -349,7 +349,7 @@ TEST(FrameLoop, ScriptedDriverHooksRunBeforeEachFramesInput) {
     run.layer.setShotHandler([&](const std::string& path) { calls.push_back("shot " + path); });
     TestGame::update() = [&](Framework) { calls.push_back("update " + std::to_string(Trace::frame())); };
     EXPECT_EQ(run.run(), 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"wait 0", "update 0", "wait 1", "shot one.png", "update 1",
-                                               "wait 2", "update 2", "wait 3", "shot three.png",
-                                               "shot again.png", "update 3", "wait 4", "update 4"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"wait 0", "update 0", "wait 1", "update 1", "shot one.png",
+                                               "wait 2", "update 2", "wait 3", "update 3", "shot three.png",
+                                               "shot again.png", "wait 4", "update 4"}));
 }

@@ -92,6 +92,7 @@ void ScriptedLayer::beforeInput(unsigned frame) {
     if (mBeforeInputHook) {
         mBeforeInputHook(frame);
     }
+    mShotsOfFrame.clear();
     const auto& steps = mScript.steps();
     while (mNextStep < steps.size() && steps[mNextStep].frame <= frame) {
         const KeyScript::Step& step = steps[mNextStep++];
@@ -104,12 +105,22 @@ void ScriptedLayer::beforeInput(unsigned frame) {
             pushEvent(Event{EventType::CLOSE, 0, {}});
             break;
         case KeyScript::Action::SHOT:
-            if (step.frame == frame && mShotHandler) {
-                mShotHandler(step.path);
+            if (step.frame == frame) {
+                mShotsOfFrame.push_back(step.path);
             }
             break;
         }
     }
+}
+
+void ScriptedLayer::afterDraw(unsigned frame) {
+    (void)frame;
+    for (const std::string& path : mShotsOfFrame) {
+        if (mShotHandler) {
+            mShotHandler(path);
+        }
+    }
+    mShotsOfFrame.clear();
 }
 
 } // namespace VuroZiv::Platform

@@ -79,9 +79,10 @@ public:
     // An error box (UTF-8 texts) owned by the window when there is one; returns when it is closed.
     virtual void showMessageBox(const char* caption, const char* text) = 0;
 
-    // The scripted driver's point in a running frame: after drawing has begun and before the input update
-    // (keys, the loader's queue, screenshot requests).
+    // The scripted driver's two points in a running frame: before the input update (keys, loader queue) and
+    // after the frame's picture is drawn, before it is presented (screenshots).
     virtual void beforeInput(unsigned frame) { (void)frame; }
+    virtual void afterDraw(unsigned frame) { (void)frame; }
 };
 
 // The layer the framework runs on; null when none is installed (headless unit tests: every key is up).

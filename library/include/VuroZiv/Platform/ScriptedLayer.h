@@ -30,8 +30,7 @@ public:
     // Called before each frame's input update, before the script's steps of the frame (the harness waits for
     // the file loader's queue to drain here, so that runs are identical frame for frame).
     void setBeforeInputHook(std::function<void(unsigned frame)> hook) { mBeforeInputHook = std::move(hook); }
-    // Asks for the picture of the frame being run to be saved once it is drawn (the graphics manager's
-    // screenshot request); required when the script has shots.
+    // Saves the picture of the frame just drawn; required when the script has shots.
     void setShotHandler(std::function<void(const std::string& path)> handler) {
         mShotHandler = std::move(handler);
     }
@@ -66,11 +65,13 @@ public:
     void showMessageBox(const char* caption, const char* text) override;
 
     void beforeInput(unsigned frame) override;
+    void afterDraw(unsigned frame) override;
 
 private:
     Layer* mDisplay;
     KeyScript mScript;
     std::size_t mNextStep = 0;
+    std::vector<std::string> mShotsOfFrame;
     std::uint32_t mNow = 0;
     long long mCalendarSeconds = 0;
     std::array<std::uint8_t, 256> mKeys{};
