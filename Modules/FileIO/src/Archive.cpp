@@ -1,0 +1,277 @@
+#include "Archive.h"
+#include "LzDecoder.h"
+
+#include <VuroZiv/DebugStream.h>
+
+#include <algorithm>
+#include <new>
+#include <sys/stat.h>
+
+namespace VuroZiv::FileIO {
+
+namespace {
+
+std::uint32_t readU32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool readAt(std::FILE* stream, long long position, void* to, long long size) {
+    return fseeko(stream, position, SEEK_SET) == 0 &&
+           std::fread(to, 1, static_cast<std::size_t>(size), stream) == static_cast<std::size_t>(size);
+}
+
+bool isPrime(std::uint32_t n) {
+    if (n < 2) {
+        return false;
+    }
+    for (std::uint32_t d = 2; d <= n / d; ++d) {
+        if (n % d == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<char[]> allocate(long long size) {
+    return std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(size)]);
+}
+
+} // namespace
+
+Archive::Archive() : mDirect(true) {}
+
+Archive::Archive(const char* fileName) {
+    std::FILE* stream = std::fopen(fileName, "rb");
+    if (!stream) {
+        fail("can't open archive: ", fileName);
+        return;
+    }
+    openStream(stream, fileName);
+}
+
+Archive::Archive(std::FILE* stream, const char* name) {
+    openStream(stream, name);
+}
+
+Archive::~Archive() {
+    if (mStream) {
+        std::fclose(mStream);
+    }
+}
+
+void Archive::fail(const char* message, const char* name) {
+    debugStream() << message << name << endl;
+    if (mStream) {
+        std::fclose(mStream);
+        mStream = nullptr;
+    }
+    mEntries.clear();
+    mBucketHeads.clear();
+    mBucketNext.clear();
+    mFileNumber = 0;
+}
+
+void Archive::openStream(std::FILE* stream, const char* name) {
+    mStream = stream;
+    if (fseeko(mStream, 0, SEEK_END) != 0 || (mStreamSize = ftello(mStream)) < 0) {
+        fail("can't open archive: ", name);
+        return;
+    }
+    readTable(name);
+}
+
+bool Archive::readTable(const char* name) {
+    unsigned char trailer[8];
+    if (mStreamSize < 8 || !readAt(mStream, mStreamSize - 8, trailer, 8)) {
+        fail("archive size is illegal ( too small ): ", name);
+        return false;
+    }
+    mBlockSize = readU32(trailer);
+    const long long tableStart = static_cast<long long>(mBlockSize) * readU32(trailer + 4);
+    unsigned char word[4];
+    if (tableStart + 12 >= mStreamSize || !readAt(mStream, tableStart, word, 4)) {
+        fail("archive size is illegal ( wrong table ): ", name);
+        return false;
+    }
+    const std::uint32_t fileNumber = readU32(word);
+    if (mStreamSize < static_cast<long long>(fileNumber) * 16) {
+        fail("archive size is illegal ( wrong file number ): ", name);
+        return false;
+    }
+    // The entries must lie inside the file; a table that runs past its end claims more files than it has.
+    mEntries.resize(fileNumber);
+    long long position = tableStart + 4;
+    for (Entry& entry : mEntries) {
+        unsigned char fields[20];
+        if (position + 20 > mStreamSize || std::fread(fields, 1, 20, mStream) != 20) {
+            fail("archive size is illegal ( wrong file number ): ", name);
+            return false;
+        }
+        entry.block = readU32(fields);
+        entry.mSize = readU32(fields + 4);
+        entry.unpackedSize = readU32(fields + 8);
+        entry.bufferSize = readU32(fields + 12);
+        const std::uint32_t nameLength = readU32(fields + 16);
+        position += 20;
+        if (nameLength > mStreamSize - position) {
+            fail("archive size is illegal ( wrong file number ): ", name);
+            return false;
+        }
+        entry.name.resize(nameLength);
+        if (std::fread(entry.name.data(), 1, nameLength, mStream) != nameLength) {
+            fail("archive size is illegal ( wrong file number ): ", name);
+            return false;
+        }
+        position += nameLength;
+    }
+    mFileNumber = static_cast<int>(fileNumber);
+
+    mBucketHeads.assign(bucketNumber(fileNumber), -1);
+    mBucketNext.assign(fileNumber, -1);
+    for (int i = 0; i < mFileNumber; ++i) {
+        int* link = &mBucketHeads[hash(mEntries[i].name) % mBucketHeads.size()];
+        bool known = false;
+        while (*link >= 0 && !known) {
+            known = mEntries[*link].name == mEntries[i].name;
+            link = &mBucketNext[*link];
+        }
+        if (!known) {
+            *link = i;
+        }
+    }
+    return true;
+}
+
+std::uint32_t Archive::bucketNumber(std::uint32_t fileNumber) {
+    std::uint32_t n = fileNumber + 1;
+    while (!isPrime(n)) {
+        ++n;
+    }
+    return std::max<std::uint32_t>(n, 3);
+}
+
+std::uint32_t Archive::hash(std::string_view name) {
+    std::uint32_t h = 0;
+    for (const char c : name) {
+        h = h * 137 + static_cast<unsigned char>(c);
+    }
+    return h;
+}
+
+std::string Archive::storedName(std::string_view name) {
+    std::string stored(name);
+    std::replace(stored.begin(), stored.end(), '/', '\\');
+    return stored;
+}
+
+const Archive::Entry* Archive::find(std::string_view storedName) const {
+    if (mBucketHeads.empty()) {
+        return nullptr;
+    }
+    for (int i = mBucketHeads[hash(storedName) % mBucketHeads.size()]; i >= 0; i = mBucketNext[i]) {
+        if (mEntries[i].name == storedName) {
+            return &mEntries[i];
+        }
+    }
+    return nullptr;
+}
+
+bool Archive::open(const char* name, Found& found) {
+    found = Found();
+    if (mDirect) {
+        std::FILE* file = std::fopen(name, "rb");
+        if (!file) {
+            return false;
+        }
+        struct stat status;
+        if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+            std::fclose(file);
+            return false;
+        }
+        found.direct = file;
+        found.storedSize = found.unpackedSize = status.st_size;
+        return true;
+    }
+    const Entry* entry = find(storedName(name));
+    if (!entry) {
+        return false;
+    }
+    found = open(*entry);
+    return true;
+}
+
+Archive::Found Archive::open(const Entry& entry) const {
+    Found found;
+    found.entry = &entry;
+    found.storedSize = entry.mSize;
+    found.unpackedSize = entry.unpackedSize;
+    return found;
+}
+
+void Archive::close(Found& found) {
+    if (found.direct) {
+        std::fclose(found.direct);
+    }
+    found = Found();
+}
+
+Archive::ReadResult Archive::read(Found& found, Data& data) {
+    data = Data();
+    if (found.direct) {
+        const long long size = found.unpackedSize;
+        data.bytes = allocate(size + 1);
+        const bool complete = data.bytes && std::fread(data.bytes.get(), 1, size, found.direct) ==
+                                                static_cast<std::size_t>(size);
+        close(found);
+        if (!complete) {
+            data.bytes.reset();
+            return READ_SHORT;
+        }
+        data.bytes[size] = 0;
+        data.size = size;
+        return READ_OK;
+    }
+
+    const Entry& entry = *found.entry;
+    found = Found();
+    const long long position = static_cast<long long>(entry.block) * mBlockSize;
+    const long long stored = entry.mSize;
+    const long long unpacked = entry.unpackedSize;
+    // The entry's bytes must lie inside the archive, and no coding can grow more than MAX_EXPANSION times:
+    // both are checked before anything is allocated on the word of the file.
+    if (!mStream || position > mStreamSize || stored > mStreamSize - position) {
+        return READ_SHORT;
+    }
+    if (!entry.isCompressed()) {
+        data.bytes = allocate(unpacked + 1);
+        if (!data.bytes || !readAt(mStream, position, data.bytes.get(), stored)) {
+            data.bytes.reset();
+            return READ_SHORT;
+        }
+        data.bytes[unpacked] = 0;
+        data.size = unpacked;
+        return READ_OK;
+    }
+    if (unpacked > stored * static_cast<long long>(LzDecoder::MAX_EXPANSION)) {
+        return READ_BAD_CODING;
+    }
+    // A buffer beyond unpacked + stored + 1 cannot make in-place decoding any safer: bound the allocation.
+    const long long bufferSize = std::min(
+        std::max({static_cast<long long>(entry.bufferSize), unpacked + 1, stored}), unpacked + stored + 1);
+    data.bytes = allocate(bufferSize);
+    if (!data.bytes || !readAt(mStream, position, data.bytes.get() + (bufferSize - stored), stored)) {
+        data.bytes.reset();
+        return READ_SHORT;
+    }
+    auto* buffer = reinterpret_cast<unsigned char*>(data.bytes.get());
+    const long long produced = LzDecoder::decodeInPlace(buffer, bufferSize, stored, unpacked);
+    if (produced != unpacked) {
+        data.bytes.reset();
+        return READ_BAD_CODING;
+    }
+    data.bytes[unpacked] = 0;
+    data.size = unpacked;
+    return READ_OK;
+}
+
+} // namespace VuroZiv::FileIO
