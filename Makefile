@@ -4,6 +4,7 @@
 #   make tsan   the threaded tests under ThreadSanitizer
 #   make bench  every benchmark, Release
 #   make fuzz   every fuzz target for FUZZ_SECONDS each
+#   make fuzz-NAME  the one fuzz target NAME for FUZZ_SECONDS (e.g. make fuzz-archive-fuzzer FUZZ_SECONDS=600)
 
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
@@ -49,10 +50,17 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	tools/bench/run-all.sh $(BUILD)
 
+FUZZ_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_FUZZ=ON -DVZ_CONTENT=OFF $(CMAKE_FLAGS)
+
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_FUZZ=ON -DVZ_CONTENT=OFF $(CMAKE_FLAGS)
+	$(FUZZ_CONFIGURE)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	tools/fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-%: deps
+	$(FUZZ_CONFIGURE)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $*
+	FUZZ_TARGETS=$* tools/fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

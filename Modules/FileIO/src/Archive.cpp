@@ -99,9 +99,11 @@ bool Archive::readTable(const char* name) {
         return false;
     }
     // The entries must lie inside the file; a table that runs past its end claims more files than it has.
-    mEntries.resize(fileNumber);
+    // Grown as entries are read: a false count must not reserve memory on the file's word.
+    mEntries.reserve(std::min<std::uint32_t>(fileNumber, 4096));
     long long position = tableStart + 4;
-    for (Entry& entry : mEntries) {
+    for (std::uint32_t i = 0; i < fileNumber; ++i) {
+        Entry& entry = mEntries.emplace_back();
         unsigned char fields[20];
         if (position + 20 > mStreamSize || std::fread(fields, 1, 20, mStream) != 20) {
             fail("archive size is illegal ( wrong file number ): ", name);

@@ -2,6 +2,7 @@
 
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/FileIO/Manager.h>
+#include <VuroZiv/Threading/Manager.h>
 
 namespace VuroZiv::FileIO {
 
@@ -16,6 +17,8 @@ ManagerImpl& impl() {
 
 void Manager::create(const char* const* archiveNames, int archiveNumber, int loadMode) {
     VZ_ASSERT(!gManagerImpl);
+    // The loader runs on the worker pool; without one its start could never be waited for.
+    VZ_ASSERT(Threading::Manager::exists() && "FileIO::Manager : the thread pool must be created first.");
     gManagerImpl = new ManagerImpl(archiveNames, archiveNumber, loadMode);
 }
 
