@@ -18,7 +18,8 @@ elseif(VZ_SANITIZE STREQUAL "thread")
     add_link_options(-fsanitize=thread)
 elseif(VZ_FUZZ)
     # Everything a fuzzer links is instrumented for coverage and checked by ASan+UBSan.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)  # undefined behaviour is a finding, not a log line
     add_link_options(-fsanitize=address,undefined)
 elseif(NOT VZ_SANITIZE STREQUAL "")
     message(FATAL_ERROR "VZ_SANITIZE must be empty, address or thread")

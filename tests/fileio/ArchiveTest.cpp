@@ -44,6 +44,9 @@ TEST(Archive, RefusesMalformedFilesWithTheirMessage) {
     putU32(shortTable, tableStart, 2); // a second entry that is not there
     Bytes longName = valid;
     putU32(longName, tableStart + 4 + 16, 0x7FFFFFF0);
+    Bytes hugeTable = valid; // block size x table block beyond 2^63
+    putU32(hugeTable, hugeTable.size() - 8, 0xFFFFFFFF);
+    putU32(hugeTable, hugeTable.size() - 4, 0xFFFFFFFF);
 
     struct Case {
         std::string file;
@@ -53,6 +56,7 @@ TEST(Archive, RefusesMalformedFilesWithTheirMessage) {
         {folder.path("missing.dat"), "can't open archive: "},
         {folder.put("tiny.dat", Bytes(7, 0)), "archive size is illegal ( too small ): "},
         {folder.put("table.dat", wrongTable), "archive size is illegal ( wrong table ): "},
+        {folder.put("huge.dat", hugeTable), "archive size is illegal ( wrong table ): "},
         {folder.put("number.dat", wrongNumber), "archive size is illegal ( wrong file number ): "},
         {folder.put("short.dat", shortTable), "archive size is illegal ( wrong file number ): "},
         {folder.put("name.dat", longName), "archive size is illegal ( wrong file number ): "},
@@ -153,6 +157,20 @@ TEST(Archive, DamagedEntriesAreReadErrors) {
     EXPECT_EQ(read(archive, "bad items", Archive::READ_BAD_CODING), "<error>");
     EXPECT_EQ(read(archive, "impossible ratio", Archive::READ_BAD_CODING), "<error>");
     EXPECT_EQ(read(archive, "past the end", Archive::READ_SHORT), "<error>");
+
+    // Block size 2^32 - 1 with the table at block 0: an entry's block x block size passes 2^63.
+    Bytes farBlock(4, 0);
+    putU32(farBlock, 0, 1);
+    for (std::uint32_t field : {0xFFFFFFFFu, 3u, 3u, 4u, 1u}) {
+        farBlock.resize(farBlock.size() + 4);
+        putU32(farBlock, farBlock.size() - 4, field);
+    }
+    farBlock.push_back('a');
+    farBlock.resize(farBlock.size() + 8);
+    putU32(farBlock, farBlock.size() - 8, 0xFFFFFFFF);
+    Archive far(folder.put("far.dat", farBlock).c_str());
+    ASSERT_EQ(far.fileNumber(), 1);
+    EXPECT_EQ(read(far, "a", Archive::READ_SHORT), "<error>");
 }
 
 } // namespace

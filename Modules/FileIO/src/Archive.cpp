@@ -87,9 +87,11 @@ bool Archive::readTable(const char* name) {
         return false;
     }
     mBlockSize = readU32(trailer);
-    const long long tableStart = static_cast<long long>(mBlockSize) * readU32(trailer + 4);
+    // Block x position can pass 2^63 in a damaged file: unsigned 64 bits hold any product of two fields.
+    const std::uint64_t tableStart = std::uint64_t{mBlockSize} * readU32(trailer + 4);
     unsigned char word[4];
-    if (tableStart + 12 >= mStreamSize || !readAt(mStream, tableStart, word, 4)) {
+    if (tableStart + 12 >= static_cast<std::uint64_t>(mStreamSize) ||
+        !readAt(mStream, static_cast<long long>(tableStart), word, 4)) {
         fail("archive size is illegal ( wrong table ): ", name);
         return false;
     }
@@ -101,7 +103,7 @@ bool Archive::readTable(const char* name) {
     // The entries must lie inside the file; a table that runs past its end claims more files than it has.
     // Grown as entries are read: a false count must not reserve memory on the file's word.
     mEntries.reserve(std::min<std::uint32_t>(fileNumber, 4096));
-    long long position = tableStart + 4;
+    long long position = static_cast<long long>(tableStart) + 4;
     for (std::uint32_t i = 0; i < fileNumber; ++i) {
         Entry& entry = mEntries.emplace_back();
         unsigned char fields[20];
@@ -236,14 +238,16 @@ Archive::ReadResult Archive::read(Found& found, Data& data) {
 
     const Entry& entry = *found.entry;
     found = Found();
-    const long long position = static_cast<long long>(entry.block) * mBlockSize;
+    const std::uint64_t start = std::uint64_t{entry.block} * mBlockSize;
     const long long stored = entry.mSize;
     const long long unpacked = entry.unpackedSize;
     // The entry's bytes must lie inside the archive, and no coding can grow more than MAX_EXPANSION times:
     // both are checked before anything is allocated on the word of the file.
-    if (!mStream || position > mStreamSize || stored > mStreamSize - position) {
+    if (!mStream || start > static_cast<std::uint64_t>(mStreamSize) ||
+        static_cast<std::uint64_t>(stored) > static_cast<std::uint64_t>(mStreamSize) - start) {
         return READ_SHORT;
     }
+    const auto position = static_cast<long long>(start);
     if (!entry.isCompressed()) {
         data.bytes = allocate(unpacked + 1);
         if (!data.bytes || !readAt(mStream, position, data.bytes.get(), stored)) {
