@@ -1,5 +1,6 @@
 #include "FrameworkManagers.h"
 
+#include <VuroZiv/FileIO/Manager.h>
 #include <VuroZiv/Input/Manager.h>
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/Sound/Manager.h>
@@ -32,7 +33,12 @@ void Stack::destroyAll() {
     while (!mEntries.empty()) {
         const Entry entry = mEntries.back();
         mEntries.pop_back();
-        entry.destroy();
+        // A manager's destruction check (files still held after a failed frame, say) has written its text
+        // already; the managers below it must still go, and nothing may leave this destructor path.
+        try {
+            entry.destroy();
+        } catch (...) {
+        }
         tell(entry.name, false);
     }
 }
@@ -41,8 +47,15 @@ void start(const StartSettings& settings, Stack& stack) {
     Threading::Manager::create(settings.extraThreadNumber);
     stack.push("threads", &Threading::Manager::destroy);
 
-    // Files: the file service with the archives in configuration order and the load mode; without archives,
-    // loose files only whatever mode was configured. (Call site of the file module.)
+    // Files: the archives in configuration order with the load mode; without archives, loose files only
+    // whatever mode was configured.
+    std::vector<const char*> archiveNames;
+    for (const std::string& name : settings.archiveNames) {
+        archiveNames.push_back(name.c_str());
+    }
+    FileIO::Manager::create(archiveNames.data(), static_cast<int>(archiveNames.size()),
+                            archiveNames.empty() ? 1 : settings.loadMode);
+    stack.push("files", &FileIO::Manager::destroy);
 
     Sound::Manager::create(Sound::OUTPUT_DEVICE);
     stack.push("sound", &Sound::Manager::destroy);
@@ -70,7 +83,9 @@ void updateInput() {
 
 void drawDebugText() {}
 void endDraw() {}
-void checkLoaderFailure() {}
+void checkLoaderFailure() {
+    FileIO::Manager::checkLoaderFailure();
+}
 
 } // namespace Managers
 } // namespace VuroZiv

@@ -4,6 +4,8 @@
 #include "../core/CaptureDebug.h"
 
 #include <VuroZiv/Assert.h>
+#include <VuroZiv/FileIO/InFile.h>
+#include <VuroZiv/FileIO/Manager.h>
 #include <VuroZiv/Input/Manager.h>
 #include <VuroZiv/Threading/Manager.h>
 #include <VuroZiv/Trace.h>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -133,8 +136,8 @@ TEST(FrameLoop, CloseRequestGivesTheGameOneMoreFrameAndEndsInOrder) {
     EXPECT_FALSE(WindowCreator::exists());
     EXPECT_FALSE(Framework::exists());
     EXPECT_TRUE(run.layer.boxes().empty());
-    EXPECT_EQ(managerLog(),
-              (std::vector<std::string>{"+threads", "+sound", "+input", "-input", "-sound", "-threads"}));
+    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "+sound", "+input", "-input",
+                                                      "-sound", "-files", "-threads"}));
 }
 
 TEST(FrameLoop, ScriptedEndIsSeenInItsOwnFrame) {
@@ -171,8 +174,8 @@ TEST(FrameLoop, FailedAssertionInUpdateShowsTheRunFailureAndEndsInOrder) {
     EXPECT_EQ(run.layer.boxes()[0].caption, "致命的エラー");
     EXPECT_EQ(run.layer.boxes()[0].text,
               "致命的な問題があり、継続できません。申し訳ありませんが終了いたします");
-    EXPECT_EQ(managerLog(),
-              (std::vector<std::string>{"+threads", "+sound", "+input", "-input", "-sound", "-threads"}));
+    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "+sound", "+input", "-input",
+                                                      "-sound", "-files", "-threads"}));
     EXPECT_FALSE(Threading::Manager::exists());
     EXPECT_FALSE(Input::Manager::exists());
     // The assertion's text, then an empty line feed, on the debug output.
@@ -181,6 +184,36 @@ TEST(FrameLoop, FailedAssertionInUpdateShowsTheRunFailureAndEndsInOrder) {
     EXPECT_NE(lines[0].find("FrameLoopTest.cpp:"), std::string::npos);
     EXPECT_NE(lines[0].find(" : calls < 0 && \"the test's broken precondition\""), std::string::npos);
     EXPECT_EQ(lines[1], "\n");
+}
+
+// A file that cannot be read under halt on error: the loader thread only records the assertion; the next
+// frame raises it on the main thread and the run ends through the run-failure box, although the game still
+// holds the file when the framework goes.
+TEST(FrameLoop, ALoaderFailureEndsTheRunOnTheMainThread) {
+    VuroZivTest::CaptureDebug debug;
+    FrameRun run;
+    FileIO::InFile held;
+    int calls = 0;
+    TestGame::update() = [&](Framework) {
+        ++calls;
+        held = FileIO::InFile::create("no-such-file.txt");
+    };
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(run.layer.boxes().size(), 1u);
+    EXPECT_EQ(run.layer.boxes()[0].text, Platform::RUN_FAILURE_TEXT);
+    EXPECT_FALSE(FileIO::Manager::exists());
+    EXPECT_FALSE(Threading::Manager::exists());
+    EXPECT_TRUE(held.isFinished() && held.isError());
+    const auto lines = debug.taken();
+    auto has = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("FileIO : can't open file! ( no-such-file.txt )"));
+    EXPECT_TRUE(has("ManagerImpl.cpp:"));
+    EXPECT_TRUE(has(" : \"FileIO : can't open file!\""));
+    EXPECT_TRUE(has("mInFiles.size() == 0 && \"FileIO::Manager : you must destroy all files!\""));
 }
 
 TEST(FrameLoop, AnyExceptionEscapingUpdateEndsTheRun) {
@@ -204,7 +237,8 @@ TEST(FrameLoop, FailureDuringStartShowsTheStartFailureAndUndoesTheStart) {
     EXPECT_EQ(run.layer.boxes()[0].caption, Platform::FAILURE_CAPTION);
     EXPECT_EQ(run.layer.boxes()[0].text,
               "致命的な問題があり、起動できません。申し訳ありませんが終了いたします");
-    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+sound", "-sound", "-threads"}));
+    EXPECT_EQ(managerLog(),
+              (std::vector<std::string>{"+threads", "+files", "+sound", "-sound", "-files", "-threads"}));
     EXPECT_FALSE(WindowCreator::exists());
 }
 

@@ -1,3 +1,4 @@
+#include <VuroZiv/FileIO/Manager.h>
 #include <VuroZiv/Platform/ScriptedLayer.h>
 
 #include <cstdio>
@@ -89,6 +90,9 @@ void ScriptedLayer::showMessageBox(const char* caption, const char* text) {
 }
 
 void ScriptedLayer::beforeInput(unsigned frame) {
+    // Files asked for in one frame are read before the next: a scripted run does not depend on the loader's
+    // timing.
+    FileIO::Manager::waitUntilIdle();
     if (mBeforeInputHook) {
         mBeforeInputHook(frame);
     }
