@@ -1,5 +1,8 @@
 #include "PendingRead.h"
 
+#include <VuroZiv/FileIO/InFile.h>
+#include <VuroZiv/FileIO/Manager.h>
+
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -8,7 +11,20 @@ namespace VuroZiv::Pxml {
 
 namespace {
 
-// Reads the plain file at once. Stands in until documents read through the file service's InFile.
+// A read by the file service, which may serve the file from an archive.
+class FileServiceRead : public PendingRead {
+public:
+    explicit FileServiceRead(const char* fileName) : mFile(FileIO::InFile::create(fileName)) {}
+    bool isFinished() override { return mFile.isFinished(); }
+    bool isError() override { return mFile.isError(); }
+    const char* data() override { return mFile.data(); }
+    int size() override { return mFile.size(); }
+
+private:
+    FileIO::InFile mFile;
+};
+
+// Reads the plain file at once, for programs that run without the file service (tools, tests).
 class DirectRead : public PendingRead {
 public:
     explicit DirectRead(const char* fileName) {
@@ -33,6 +49,9 @@ private:
 } // namespace
 
 std::unique_ptr<PendingRead> requestRead(const char* fileName) {
+    if (FileIO::Manager::exists()) {
+        return std::make_unique<FileServiceRead>(fileName);
+    }
     return std::make_unique<DirectRead>(fileName);
 }
 

@@ -12,7 +12,8 @@ class DocumentImpl;
 // binary form. A reference-counted handle; a document is used from one thread.
 class Document {
 public:
-    // Reads the file in the background; poll isReady() until it is true.
+    // Reads the file through the file service when it runs (which may serve it from an archive), straight
+    // from disk otherwise (tools, tests). Poll isReady() until it is true.
     static Document create(const char* fileName);
     // Parses the bytes at once (binary if they begin with "PXML", text otherwise); the bytes are copied.
     static Document create(const char* data, int size);
