@@ -4,12 +4,18 @@
 #include <VuroZiv/Sound/Dix/OggVorbisMemory.h>
 #include <VuroZiv/Sound/Dix/StreamPlayer.h>
 
+#include <VuroZiv/FileIO/Manager.h>
+#include <VuroZiv/Threading/Manager.h>
+
+#include <ArchiveWriter.h>
 #include <vorbis/vorbisfile.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -107,6 +113,38 @@ TEST(OggVorbisMemory, NamedFilesComeThroughTheLoader) {
     EXPECT_STREQ(found.name(), "data/sound/se/a.ogg");
     EXPECT_EQ(found.size(), file.size());
     EXPECT_FALSE(missing.isOpened());
+}
+
+TEST(OggVorbisMemory, NamedFilesComeFromTheArchivesOfTheFileService) {
+    const std::vector<char> file = SoundTest::encodeTone({.seconds = 0.2, .serial = 5});
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "vzsound-archive";
+    std::filesystem::create_directories(folder);
+    VuroZiv::FileIO::ArchiveWriter writer;
+    writer.addFile("data\\sound\\se\\decide.ogg", std::vector<unsigned char>(file.begin(), file.end()), true);
+    std::vector<unsigned char> archive;
+    std::string error;
+    ASSERT_TRUE(writer.build(archive, error)) << error;
+    const std::string archiveName = (folder / "data0.dat").string();
+    std::ofstream(archiveName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+
+    OggVorbisMemory beforeTheService("data/sound/se/decide.ogg");
+    EXPECT_FALSE(beforeTheService.isOpened());
+
+    VuroZiv::Threading::Manager::create(0);
+    const char* archives[] = {archiveName.c_str()};
+    VuroZiv::FileIO::Manager::create(archives, 1, 2);
+    VuroZiv::FileIO::Manager::setHaltOnError(false);
+    {
+        OggVorbisMemory found("data/sound/se/decide.ogg");
+        OggVorbisMemory missing("data/sound/se/back.ogg");
+        EXPECT_TRUE(found.isOpened());
+        EXPECT_EQ(found.size(), file.size());
+        EXPECT_FALSE(missing.isOpened());
+    }
+    VuroZiv::FileIO::Manager::destroy();
+    VuroZiv::Threading::Manager::destroy();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(OggDecoder, ReadsTheStreamThenSilence) {

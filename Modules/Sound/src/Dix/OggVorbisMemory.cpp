@@ -2,36 +2,43 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <VuroZiv/FileIO/InFile.h>
+#include <VuroZiv/FileIO/Manager.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
-#include <fstream>
+#include <thread>
 
 namespace Dix {
 
 namespace {
 
-bool loadLooseFile(std::string_view name, sp<char>& bytes, std::size_t& size) {
-    std::ifstream in(std::string(name), std::ios::binary | std::ios::ate);
-    if (!in) {
+// The whole file through the file service, waiting for the loader.
+bool loadThroughFileService(std::string_view name, sp<char>& bytes, std::size_t& size) {
+    if (!VuroZiv::FileIO::Manager::exists()) {
         return false;
     }
-    const std::streamoff length = in.tellg();
-    if (length < 0) {
+    VuroZiv::FileIO::InFile file = VuroZiv::FileIO::InFile::create(std::string(name));
+    while (!file.isFinished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (file.isError() || !file.data() || file.size() < 0) {
         return false;
     }
-    size = static_cast<std::size_t>(length);
+    size = static_cast<std::size_t>(file.size());
     bytes = sp<char>(new char[size > 0 ? size : 1], true);
-    in.seekg(0);
-    return static_cast<bool>(in.read(bytes.get(), length));
+    std::memcpy(bytes.get(), file.data(), size);
+    return true;
 }
 
-std::atomic<OggVorbisMemory::FileLoader> gFileLoader{&loadLooseFile};
+std::atomic<OggVorbisMemory::FileLoader> gFileLoader{&loadThroughFileService};
 
 } // namespace
 
 void OggVorbisMemory::setFileLoader(FileLoader loader) {
-    gFileLoader.store(loader ? loader : &loadLooseFile);
+    gFileLoader.store(loader ? loader : &loadThroughFileService);
 }
 
 OggVorbisMemory::OggVorbisMemory(std::string_view name) {

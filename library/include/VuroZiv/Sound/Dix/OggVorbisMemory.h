@@ -32,7 +32,8 @@ public:
     static int closeCallback(void* self);
     static long tellCallback(void* self);
 
-    // Where named files come from: the file service by default; tests substitute their own. The loader fills
+    // Where named files come from: the file service by default (nothing can be read while it does not
+    // exist); tests substitute their own. The loader fills
     // `bytes` and returns true, or returns false when the file cannot be read.
     using FileLoader = bool (*)(std::string_view name, sp<char>& bytes, std::size_t& size);
     static void setFileLoader(FileLoader loader);
