@@ -2,6 +2,7 @@
 #include "OffscreenGL.h"
 
 #include <SpriteDrawer.h>
+#include <VuroZiv/Graphics/DebugText.h>
 #include <VuroZiv/Graphics/Manager.h>
 #include <VuroZiv/Graphics/OpenGLBackend.h>
 #include <VuroZiv/Scene/PrimitiveRenderer.h>
@@ -206,4 +207,37 @@ TEST(OpenGL, MinifiedDrawingSamplesTheMipChain) {
     std::vector<std::uint32_t> screen = device.logicalScreen();
     Manager::endDraw();
     EXPECT_NEAR(channel(at(screen, 4, 4), 8), 128, 2);
+}
+
+TEST(OpenGL, DebugTextDrawsEveryGlyphInItsCell) {
+    GLDevice device;
+    DebugText::create();
+    std::string all;
+    for (int code = 32; code <= 126; ++code) {
+        all += char(code);
+        if (code % 32 == 31) {
+            all += '\n';
+        }
+    }
+    all += '\n';
+    for (int code = 161; code <= 223; ++code) {
+        all += char(code);
+        if (code % 32 == 31) {
+            all += '\n';
+        }
+    }
+    Manager::beginDraw();
+    DebugText::print("VuroZiv debug text\n");
+    DebugText::print(all.c_str());
+    DebugText::draw();
+    Manager::requestScreenshot("debug-text-shot.png");
+    std::vector<std::uint32_t> screen = device.logicalScreen();
+    Manager::endDraw();
+    DebugText::destroy();
+    // 'V' in the first cell: its top-left stroke is white at (1, 1); the cell's right column stays dark.
+    EXPECT_EQ(at(screen, 1, 1), 0xFFFFFFFFu);
+    EXPECT_NE(at(screen, 7, 1), 0xFFFFFFFFu);
+    // A space draws nothing; nothing is drawn below the last line.
+    EXPECT_EQ(at(screen, 7 * 8 + 3, 8), 0xFF000000u);
+    EXPECT_EQ(at(screen, 400, 400), 0xFF000000u);
 }
