@@ -94,7 +94,7 @@ GLuint compile(GLenum type, const char* source) {
 
 class OpenGLBackend : public Backend {
 public:
-    explicit OpenGLBackend(SDL_Window* window) : mWindow(window) {
+    OpenGLBackend(SDL_Window* window, std::function<void()> present) : mWindow(window), mPresent(std::move(present)) {
         int version = epoxy_gl_version();
         VZ_ASSERT(version >= 21 && "OpenGL 2.1 or later is needed.");
         mModern = version >= 33;
@@ -126,7 +126,11 @@ public:
     }
 
     bool present() override {
-        SDL_GL_SwapWindow(mWindow);
+        if (mPresent) {
+            mPresent();
+        } else {
+            SDL_GL_SwapWindow(mWindow);
+        }
         return true;
     }
 
@@ -346,6 +350,7 @@ private:
     }
 
     SDL_Window* mWindow;
+    std::function<void()> mPresent;
     bool mModern = false;
     GLuint mProgram = 0;
     GLuint mVertexArray = 0;
@@ -363,9 +368,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> createOpenGLBackend(SDL_Window* window) {
+std::unique_ptr<Backend> createOpenGLBackend(SDL_Window* window, std::function<void()> present) {
     VZ_ASSERT(window && "createOpenGLBackend : no window.");
-    return std::make_unique<OpenGLBackend>(window);
+    return std::make_unique<OpenGLBackend>(window, std::move(present));
 }
 
 } // namespace VuroZiv::Graphics
