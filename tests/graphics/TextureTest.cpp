@@ -226,6 +226,8 @@ TEST(TextureTga, BrokenFilesFailWithTheirMessage) {
     Bytes badIndex = makeTgaHeader(1, 1, 1, 8, true, 1, 24);
     add(badIndex, {1, 2, 3, 5});
     Bytes headerCut(10, 0);
+    Bytes hugeClaim = makeTgaHeader(10, 65535, 65535, 24, true); // a few bytes claiming 4 gigapixels
+    add(hugeClaim, {0x81, 1, 2, 3});
     const char* truncated = "readTGA : can't read. compressed data is invalid. it must be truncated.\n";
     for (const Case& c : {
              Case{"run past the end", truncatedRun, truncated},
@@ -237,6 +239,7 @@ TEST(TextureTga, BrokenFilesFailWithTheirMessage) {
              Case{"no image", noImage, "readTGA : this file contains no image.\n"},
              Case{"index past the colour map", badIndex,
                   "readTGA : colour index is out of the colour map.\n"},
+             Case{"huge picture claimed", hugeClaim, "readTGA : this image is too large.\n"},
          }) {
         VuroZivTest::CaptureDebug capture;
         Texture t = fromBytes(c.file);

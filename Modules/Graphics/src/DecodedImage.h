@@ -17,7 +17,8 @@ struct DecodedImage {
 bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image);
 bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image);
 
-// Sides beyond this are refused: no device makes textures that large.
-constexpr int kMaxImageSide = 16384;
+// Sides beyond this are refused: every device we target makes textures this large, and a damaged header
+// cannot make us allocate more than a few hundred megabytes.
+constexpr int kMaxImageSide = 8192;
 
 } // namespace VuroZiv::Graphics

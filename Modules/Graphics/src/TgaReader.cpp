@@ -45,12 +45,17 @@ bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image) {
         return fail("readTGA : file must be collapsed.");
     }
 
+    // Checked before anything is allocated: a few bytes of run-length data may claim a huge picture.
+    if ((imageType & 7) != 0 && (pixelBytes < 1 || pixelBytes > 4)) {
+        return fail("readTGA : this file has an unsupported pixel depth.");
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        return fail("readTGA : this image is too large.");
+    }
+
     const unsigned char* pixels = data + pixelOffset;
     std::vector<unsigned char> expanded;
     if (compressed) {
-        if (pixelBytes == 0) {
-            return fail("readTGA : this file has an unsupported pixel depth.");
-        }
         expanded.assign(pixelCount * pixelBytes, 0);
         std::size_t decoded = 0;
         std::size_t position = pixelOffset;
@@ -81,12 +86,6 @@ bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image) {
     }
     if ((imageType & 7) == 0) {
         return fail("readTGA : this file contains no image.");
-    }
-    if (pixelBytes < 1 || pixelBytes > 4) {
-        return fail("readTGA : this file has an unsupported pixel depth.");
-    }
-    if (width > kMaxImageSide || height > kMaxImageSide) {
-        return fail("readTGA : this image is too large.");
     }
 
     std::vector<std::uint32_t> palette;
