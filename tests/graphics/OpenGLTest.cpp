@@ -241,3 +241,29 @@ TEST(OpenGL, DebugTextDrawsEveryGlyphInItsCell) {
     EXPECT_EQ(at(screen, 7 * 8 + 3, 8), 0xFF000000u);
     EXPECT_EQ(at(screen, 400, 400), 0xFF000000u);
 }
+
+TEST(OpenGL, ModeSwitchRestoresWithTexturesStillOnTheDevice) {
+    GLDevice device;
+    Texture texture = Texture::create(1, 1, false);
+    int pitch = 0;
+    *texture.lock(&pitch) = 0xFF2468ACu;
+    texture.unlock();
+    Scene::PrimitiveRenderer r = Scene::PrimitiveRenderer::create(6, 1);
+    auto drawnColour = [&] {
+        Manager::beginDraw();
+        r.setTexture(texture);
+        r.addRectangle({0, 0}, {4, 4}, {0, 0}, {1, 1}, 0xFFFFFFFFu);
+        r.draw();
+        std::uint32_t colour = at(device.logicalScreen(), 2, 2);
+        Manager::endDraw();
+        return colour;
+    };
+    EXPECT_EQ(drawnColour(), 0xFF2468ACu);
+    int id = texture.deviceId();
+    Manager::setFullScreen(true);
+    EXPECT_FALSE(Manager::isValid());
+    Manager::restore();
+    ASSERT_TRUE(Manager::isValid());
+    EXPECT_EQ(drawnColour(), 0xFF2468ACu);
+    EXPECT_EQ(texture.deviceId(), id);
+}

@@ -94,7 +94,8 @@ GLuint compile(GLenum type, const char* source) {
 
 class OpenGLBackend : public Backend {
 public:
-    OpenGLBackend(SDL_Window* window, std::function<void()> present) : mWindow(window), mPresent(std::move(present)) {
+    OpenGLBackend(SDL_Window* window, std::function<void()> present)
+        : mWindow(window), mPresent(std::move(present)) {
         int version = epoxy_gl_version();
         VZ_ASSERT(version >= 21 && "OpenGL 2.1 or later is needed.");
         mModern = version >= 33;
@@ -134,11 +135,8 @@ public:
         return true;
     }
 
-    ResetResult reset() override {
-        destroyDeviceObjects();
-        createDeviceObjects();
-        return ResetResult::RESET;
-    }
+    // A GL context is not lost when the window changes mode or size: everything made on it stays usable.
+    ResetResult reset() override { return ResetResult::RESUMED; }
 
     void setBlendMode(BlendMode mode) override {
         if (mode == BLEND_OPAQUE) {

@@ -119,19 +119,21 @@ void ManagerImpl::restore() {
         debugStream() << "Graphics-restore() : Direct3D Device Reset Failed" << endl;
         return;
     case ResetResult::RESET:
+        // The device objects went with the reset; textures and buffers are sent again when next drawn.
+        for (Texture::Impl* texture : mDeviceTextures) {
+            texture->mDeviceId = 0;
+            texture->mDirty = true;
+        }
+        for (VertexBuffer::Impl* buffer : mDeviceVertexBuffers) {
+            buffer->mDeviceId = 0;
+            buffer->mDirty = true;
+        }
+        mDeviceTextures.clear();
+        mDeviceVertexBuffers.clear();
+        break;
+    case ResetResult::RESUMED:
         break;
     }
-    // The device objects went with the reset; textures and buffers are sent again when next drawn.
-    for (Texture::Impl* texture : mDeviceTextures) {
-        texture->mDeviceId = 0;
-        texture->mDirty = true;
-    }
-    for (VertexBuffer::Impl* buffer : mDeviceVertexBuffers) {
-        buffer->mDeviceId = 0;
-        buffer->mDirty = true;
-    }
-    mDeviceTextures.clear();
-    mDeviceVertexBuffers.clear();
     applyInitialStates();
     mValid = true;
     debugStream() << "Graphics-restore() : Direct3D Device Reset Succeeded" << endl;

@@ -20,6 +20,7 @@ struct Rect {
 enum class ResetResult {
     STILL_LOST, // try again next frame
     RESET,      // drawing works again; every device object is gone and is sent again
+    RESUMED,    // drawing works again and every device object survived
     FAILED,     // the reset itself failed; try again next frame
 };
 
