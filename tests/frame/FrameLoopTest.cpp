@@ -134,7 +134,8 @@ TEST(FrameLoop, CloseRequestGivesTheGameOneMoreFrameAndEndsInOrder) {
     EXPECT_FALSE(Framework::exists());
     EXPECT_TRUE(run.layer.boxes().empty());
     EXPECT_EQ(managerLog(),
-              (std::vector<std::string>{"+threads", "+sound", "+input", "-input", "-sound", "-threads"}));
+              (std::vector<std::string>{"+threads", "+sound", "+input", "+graphics", "+debug text",
+                                        "-debug text", "-graphics", "-input", "-sound", "-threads"}));
 }
 
 TEST(FrameLoop, ScriptedEndIsSeenInItsOwnFrame) {
@@ -172,7 +173,8 @@ TEST(FrameLoop, FailedAssertionInUpdateShowsTheRunFailureAndEndsInOrder) {
     EXPECT_EQ(run.layer.boxes()[0].text,
               "致命的な問題があり、継続できません。申し訳ありませんが終了いたします");
     EXPECT_EQ(managerLog(),
-              (std::vector<std::string>{"+threads", "+sound", "+input", "-input", "-sound", "-threads"}));
+              (std::vector<std::string>{"+threads", "+sound", "+input", "+graphics", "+debug text",
+                                        "-debug text", "-graphics", "-input", "-sound", "-threads"}));
     EXPECT_FALSE(Threading::Manager::exists());
     EXPECT_FALSE(Input::Manager::exists());
     // The assertion's text, then an empty line feed, on the debug output.

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!texture.isError()) {
         // Touch the last texel of every level.
         for (int level = 0; level < texture.levelCount(); ++level) {
-            volatile std::uint32_t last =
-                texture.texels(level)[std::size_t(texture.levelWidth(level)) * texture.levelHeight(level) - 1];
+            volatile std::uint32_t last = texture.texels(
+                level)[std::size_t(texture.levelWidth(level)) * texture.levelHeight(level) - 1];
             (void)last;
         }
     }
