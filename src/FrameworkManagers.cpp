@@ -1,6 +1,10 @@
 #include "FrameworkManagers.h"
 
 #include <VuroZiv/FileIO/Manager.h>
+#include <VuroZiv/Graphics/DebugText.h>
+#include <VuroZiv/Graphics/Manager.h>
+#include <VuroZiv/Graphics/NullBackend.h>
+#include <VuroZiv/Graphics/OpenGLBackend.h>
 #include <VuroZiv/Input/Manager.h>
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/Sound/Manager.h>
@@ -63,26 +67,48 @@ void start(const StartSettings& settings, Stack& stack) {
     Input::Manager::create(settings.windowHandle);
     stack.push("input", &Input::Manager::destroy);
 
-    // Graphics: the drawing device on the window's GL context, and the debug text layer after it.
-    // (Call sites of the graphics module.)
+    // Graphics: the drawing device on the window's GL context (the frame presents it through the platform
+    // layer, after the scripted driver's screenshots), or the null device when there is no window; then the
+    // debug text layer.
+    std::unique_ptr<Graphics::Backend> device;
+    if (settings.windowHandle) {
+        device = Graphics::createOpenGLBackend(static_cast<SDL_Window*>(settings.windowHandle), [] {});
+    } else {
+        device = Graphics::NullBackend::create(settings.width, settings.height);
+    }
+    Graphics::Manager::create(std::move(device), settings.width, settings.height, settings.fullScreen,
+                              settings.vsync, settings.antiAlias);
+    stack.push("graphics", &Graphics::Manager::destroy);
+    Graphics::DebugText::create();
+    stack.push("debug text", &Graphics::DebugText::destroy);
 }
 
 bool isGraphicsValid() {
-    return true;
+    return !Graphics::Manager::exists() || Graphics::Manager::isValid();
 }
-void restoreGraphics() {}
+void restoreGraphics() {
+    Graphics::Manager::restore();
+}
 void setGraphicsFullScreen(bool on) {
-    (void)on;
+    Graphics::Manager::setFullScreen(on);
 }
-void beginDraw() {}
+void beginDraw() {
+    Graphics::Manager::beginDraw();
+}
 
 void updateInput() {
-    // The pointer modifier maps window pixels to logical ones; identity until the graphics manager gives it.
-    Input::Manager::update(1.0f, 0.0f, 0.0f);
+    float scale = 1.f;
+    Math::Vector2 offset;
+    Graphics::Manager::getPointerModifier(&scale, &offset);
+    Input::Manager::update(scale, offset.x, offset.y);
 }
 
-void drawDebugText() {}
-void endDraw() {}
+void drawDebugText() {
+    Graphics::DebugText::draw();
+}
+void endDraw() {
+    Graphics::Manager::endDraw();
+}
 void checkLoaderFailure() {
     FileIO::Manager::checkLoaderFailure();
 }

@@ -136,7 +136,8 @@ TEST(FrameLoop, CloseRequestGivesTheGameOneMoreFrameAndEndsInOrder) {
     EXPECT_FALSE(WindowCreator::exists());
     EXPECT_FALSE(Framework::exists());
     EXPECT_TRUE(run.layer.boxes().empty());
-    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "+sound", "+input", "-input",
+    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "+sound", "+input", "+graphics",
+                                                      "+debug text", "-debug text", "-graphics", "-input",
                                                       "-sound", "-files", "-threads"}));
 }
 
@@ -174,7 +175,8 @@ TEST(FrameLoop, FailedAssertionInUpdateShowsTheRunFailureAndEndsInOrder) {
     EXPECT_EQ(run.layer.boxes()[0].caption, "致命的エラー");
     EXPECT_EQ(run.layer.boxes()[0].text,
               "致命的な問題があり、継続できません。申し訳ありませんが終了いたします");
-    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "+sound", "+input", "-input",
+    EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "+sound", "+input", "+graphics",
+                                                      "+debug text", "-debug text", "-graphics", "-input",
                                                       "-sound", "-files", "-threads"}));
     EXPECT_FALSE(Threading::Manager::exists());
     EXPECT_FALSE(Input::Manager::exists());

@@ -1,5 +1,7 @@
 // The application under the scripted driver: no window (unless the script takes screenshots), a virtual clock
 // that moves 16 ms per frame, keys from a key script, a trace of events on standard output.
+#include <VuroZiv/Graphics/Manager.h>
+#include <VuroZiv/Graphics/PngFile.h>
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/Platform/KeyScript.h>
 #include <VuroZiv/Platform/ScriptedLayer.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,10 +118,22 @@ int main(int argc, char** argv) {
     // (Call site of the file module: wait for the loader queue to drain.)
     layer.setBeforeInputHook([](unsigned) {});
     if (shotsWanted) {
-        // (Call site of the graphics module: save the frame's logical picture.)
-        return fail("screenshots are not available in this build");
+        // The logical picture of the frame, read back before it is presented.
+        layer.setShotHandler([startFolder](const std::string& path) {
+            const std::filesystem::path target =
+                std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : startFolder / path;
+            int width = 0;
+            int height = 0;
+            VuroZiv::Graphics::Manager::getViewport(nullptr, nullptr, &width, &height);
+            std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+            std::error_code ignored;
+            std::filesystem::create_directories(target.parent_path(), ignored);
+            if (!VuroZiv::Graphics::Manager::captureScreen(picture.data()) ||
+                !VuroZiv::Graphics::writePng(target.c_str(), width, height, picture.data())) {
+                std::fprintf(stderr, "velmora-harness: cannot save the screenshot %s\n", target.c_str());
+            }
+        });
     }
-    (void)startFolder;
 
     VuroZiv::Trace::enable(true);
     VuroZiv::Trace::enableGame(traceGame);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <VuroZiv/ReferenceType.h>
+
+#include <cstdint>
+
+namespace VuroZiv::Graphics {
+
+// A shared device texture (32-bit ARGB). Level 0 is P(w) x P(h) (powers of two) for images read from files;
+// the picture sits in the top-left corner and the rest is 0. Texels are kept in memory beside the device
+// copy, so a lost device loses nothing and tests can read them back.
+class Texture {
+public:
+    // Starts the background read through the file service; decoded on the first isReady() after the read.
+    // Names ending in .dds or .tga (any case) are read; anything else fails at once.
+    static Texture create(const char* fileName);
+    // Decodes a file image at once: DDS when it starts with "DDS ", TGA otherwise.
+    static Texture create(const void* fileImage, int size);
+    // A texture of exactly width x height texels for callers that write their own (glyph pages); with mipmap
+    // it has the full chain of levels. Contents are 0 until written.
+    static Texture create(int width, int height, bool mipmap);
+
+    Texture();
+    Texture(const Texture& other);
+    Texture(Texture&& other) noexcept;
+    Texture& operator=(const Texture& other);
+    Texture& operator=(Texture&& other) noexcept;
+    ~Texture();
+
+    // False for an empty handle and while the file is still being read; decodes the file when it has arrived.
+    bool isReady() const;
+    // The file could not be read or decoded: the texture has no pixels (it draws as nothing).
+    bool isError() const;
+
+    int imageWidth() const;
+    int imageHeight() const;
+    int textureWidth() const;
+    int textureHeight() const;
+    int levelCount() const;
+
+    // The texels of a rectangle of one level, for writing: returns the first texel, pitch in bytes.
+    std::uint32_t* lock(int* pitch, int level = 0);
+    std::uint32_t* lock(int* pitch, int level, int x, int y, int width, int height);
+    // Ends a write; the level goes to the device before the texture is next drawn.
+    void unlock(int level = 0);
+    // Rebuilds levels 1 and below from level 0 (after writing level 0 of a texture with mips).
+    void buildMipmaps();
+
+    // Read access to one level's texels, rows top to bottom, 0xAARRGGBB; null for a failed texture.
+    const std::uint32_t* texels(int level = 0) const;
+    int levelWidth(int level) const;
+    int levelHeight(int level) const;
+
+    // The device's name for this texture, 0 until it is first drawn (draw records of the null device use it).
+    int deviceId() const;
+
+    void release();
+    explicit operator bool() const { return static_cast<bool>(mImpl); }
+    bool operator==(const Texture& other) const { return mImpl == other.mImpl; }
+
+    class Impl;
+    Impl* impl() const { return mImpl.pointer(); }
+
+private:
+    explicit Texture(Impl* adopted);
+    Reference<Impl> mImpl;
+};
+
+} // namespace VuroZiv::Graphics
