@@ -1,0 +1,221 @@
+#include "Sequence/SaveData.h"
+#include "Sequence/Stage/StageList.h"
+
+#include <VuroZiv/Pxml/Document.h>
+#include <VuroZiv/Random.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Sequence::SaveData;
+
+class SaveDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        base = fs::temp_directory_path() / ("velmora-save-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        folder = (base / "nested" / "ヴェルモラ").string() + "/";
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    std::string file() const { return folder + "savedata.dat"; }
+    std::string bytes() const {
+        std::ifstream in(file(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& text) const {
+        fs::create_directories(folder);
+        std::ofstream(file(), std::ios::binary) << text;
+    }
+
+    fs::path base;
+    std::string folder;
+};
+
+TEST_F(SaveDataTest, AFreshStartHasNoProgressAndTheFirstClearCreatesTheFile) {
+    SaveData save(folder);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(save.getScore(100), 0);
+    EXPECT_EQ(save.storyPercent(), 0);
+    EXPECT_EQ(save.freePercent(), 0);
+    EXPECT_FALSE(save.viewed[0]);
+    EXPECT_TRUE(save.setScore(100, 500));
+    save.save();
+    ASSERT_TRUE(fs::exists(file()));
+    EXPECT_EQ(bytes().substr(0, 4), "PXML");
+    EXPECT_EQ(SaveData(folder).getScore(100), 500);
+}
+
+TEST_F(SaveDataTest, WritesTheStoryFlagsAndScoresInOrder) {
+    {
+        SaveData save(folder);
+        save.save();
+        const std::string data = bytes();
+        const auto document = VuroZiv::Pxml::Document::create(data.data(), static_cast<int>(data.size()));
+        ASSERT_EQ(document.getChildNumber(), 1);
+        EXPECT_EQ(document.getChild(0).getChildNumber(), 1) << "no Score element without scores";
+    }
+    SaveData save(folder);
+    save.viewed[3] = true;
+    save.setScore(1011, 7);
+    save.setScore(105, 9);
+    save.save();
+    const std::string data = bytes();
+    const auto document = VuroZiv::Pxml::Document::create(data.data(), static_cast<int>(data.size()));
+    const auto root = document.getChild(0);
+    ASSERT_EQ(root.getChildNumber(), 2);
+    const auto story = root.getChild(0);
+    EXPECT_STREQ(story.getName(), "Story");
+    ASSERT_EQ(story.getChildNumber(), 11);
+    EXPECT_STREQ(story.getChild(3).getAttribute(1).getValue(), "true");
+    EXPECT_STREQ(story.getChild(4).getAttribute(1).getValue(), "false");
+    const auto scores = root.getChild(1);
+    ASSERT_EQ(scores.getChildNumber(), 2);
+    EXPECT_EQ(scores.getChild(0).getAttribute(0).getIntValue(), 105) << "ascending stage numbers";
+    EXPECT_STREQ(scores.getChild(0).getAttribute(1).getName(), "score");
+}
+
+TEST_F(SaveDataTest, KeepsTheBestScoreAndZeroIsNotCleared) {
+    SaveData save(folder);
+    EXPECT_TRUE(save.setScore(1011, 300));
+    EXPECT_FALSE(save.setScore(1011, 200));
+    EXPECT_FALSE(save.setScore(1011, 300));
+    EXPECT_EQ(save.getScore(1011), 300);
+    EXPECT_TRUE(save.setScore(1012, 0));
+    EXPECT_EQ(save.clearedInChapter(1), 1) << "a stored 0 is not a clear";
+    EXPECT_EQ(save.clearedInChapter(0), -1);
+    EXPECT_EQ(save.clearedInChapter(7), -1);
+    EXPECT_EQ(save.storyPercent(), 100 / 48);
+    EXPECT_FALSE(save.isStoryCleared());
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        for (int i = 1; i <= 8; ++i) {
+            save.setScore(1000 + 10 * chapter + i, 1);
+        }
+    }
+    EXPECT_TRUE(save.isStoryCleared());
+    EXPECT_EQ(save.storyPercent(), 100);
+}
+
+TEST_F(SaveDataTest, ReadsTheTextFormWithItsLooserRules) {
+    write(R"(<Savedata>
+        <Story>
+            <Stage num="2" viewed="true"/>
+            <Stage viewed="true" num="5"/>
+            <Stage num="11" viewed="true"/>
+            <Stage num="-1" viewed="true"/>
+            <Stage num="6" viewed="TRUE"/>
+        </Story>
+        <Score>
+            <Stage score="40" num="101"/>
+            <Stage num="101" score="99"/>
+            <Stage num="102"/>
+            <Stage num="103" score="5" score="6"/>
+        </Score>
+    </Savedata>)");
+    SaveData save(folder);
+    EXPECT_TRUE(save.viewed[2]);
+    EXPECT_TRUE(save.viewed[5]);
+    EXPECT_FALSE(save.viewed[6]);
+    EXPECT_EQ(std::count(std::begin(save.viewed), std::end(save.viewed), true), 2);
+    EXPECT_EQ(save.getScore(101), 40) << "attribute order does not matter; the first occurrence wins";
+    EXPECT_EQ(save.getScore(102), 0);
+    EXPECT_EQ(save.getScore(103), 5) << "attributes after the pair are ignored";
+}
+
+TEST_F(SaveDataTest, ADamagedFileIsKeptAsideBeforeItIsOverwritten) {
+    for (const std::string damaged : {std::string("garbage"), std::string(""), std::string("<Other/>")}) {
+        fs::remove_all(base);
+        write(damaged);
+        SaveData save(folder);
+        EXPECT_EQ(save.getScore(100), 0);
+        save.setScore(100, 1);
+        save.save();
+        std::ifstream aside(file() + ".damaged", std::ios::binary);
+        std::ostringstream kept;
+        kept << aside.rdbuf();
+        EXPECT_TRUE(aside.is_open()) << damaged;
+        EXPECT_EQ(kept.str(), damaged);
+        EXPECT_EQ(SaveData(folder).getScore(100), 1);
+    }
+}
+
+// Kills a process in the middle of saving, many times: the file on disk is always a whole save, the old one
+// or the new one.
+TEST_F(SaveDataTest, AnInterruptedSaveLeavesTheOldOrTheNewProgress) {
+    {
+        SaveData first(folder);
+        first.setScore(100, 1);
+        first.save();
+    }
+    VuroZiv::Random random(3);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveData save(folder);
+            for (int score = save.getScore(100) + 1;; ++score) {
+                save.setScore(100, score);
+                for (int stage = 101; stage < 300; ++stage) {
+                    save.setScore(stage, score); // a bigger file to write
+                }
+                save.save();
+            }
+        }
+        usleep(static_cast<useconds_t>(random.getInt(200, 20000)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        SaveData after(folder);
+        ASSERT_GT(after.getScore(100), 0) << "round " << round;
+        const int score = after.getScore(100);
+        ASSERT_TRUE(score == 1 || after.getScore(299) == score)
+            << "a save mixing two states, round " << round;
+    }
+}
+
+TEST_F(SaveDataTest, FreePercentCountsTheFreeStagesOfTheList) {
+    const std::string text = R"(<List>
+        <Stage number="100"><Memo/></Stage><Stage number="101"><Memo/></Stage>
+        <Stage number="200"><Memo/></Stage><Stage number="201"><Memo/></Stage>
+        <Stage number="1101"><Memo/></Stage><Stage number="1011"><Memo/></Stage></List>)";
+    Sequence::StageList list;
+    Sequence::loadStageList(&list,
+                            VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size())));
+    SaveData save(folder);
+    EXPECT_EQ(save.freePercent(), 0) << "no list yet";
+    save.setStageList(&list);
+    EXPECT_FALSE(save.isSeriesCleared(1));
+    EXPECT_TRUE(save.isSeriesCleared(3)) << "a series without stages";
+    EXPECT_FALSE(save.isSeriesCleared(10));
+    save.setScore(100, 5);
+    save.setScore(1101, 5); // a tutorial lesson is not a free stage
+    EXPECT_EQ(save.freePercent(), 25);
+    save.setScore(101, 5);
+    save.setScore(200, 5);
+    save.setScore(201, 5);
+    EXPECT_TRUE(save.isSeriesCleared(1));
+    EXPECT_EQ(save.freePercent(), 100);
+}
+
+TEST(SaveDataFolder, FollowsXdgDataHome) {
+    const fs::path base = fs::temp_directory_path() / ("velmora-xdg-" + std::to_string(getpid()));
+    setenv("XDG_DATA_HOME", base.c_str(), 1);
+    SaveData save;
+    EXPECT_EQ(save.folder(), base.string() + "/ヴェルモラ/");
+    save.save();
+    EXPECT_TRUE(fs::exists(base / "ヴェルモラ" / "savedata.dat"));
+    fs::remove_all(base);
+    unsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
