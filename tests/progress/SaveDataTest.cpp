@@ -134,7 +134,7 @@ TEST_F(SaveDataTest, ReadsTheTextFormWithItsLooserRules) {
 }
 
 TEST_F(SaveDataTest, ADamagedFileIsKeptAsideBeforeItIsOverwritten) {
-    for (const std::string damaged : {std::string("garbage"), std::string(""), std::string("<Other/>")}) {
+    for (const std::string& damaged : {std::string("garbage"), std::string(""), std::string("<Other />")}) {
         fs::remove_all(base);
         write(damaged);
         SaveData save(folder);
@@ -185,9 +185,9 @@ TEST_F(SaveDataTest, AnInterruptedSaveLeavesTheOldOrTheNewProgress) {
 
 TEST_F(SaveDataTest, FreePercentCountsTheFreeStagesOfTheList) {
     const std::string text = R"(<List>
-        <Stage number="100"><Memo/></Stage><Stage number="101"><Memo/></Stage>
-        <Stage number="200"><Memo/></Stage><Stage number="201"><Memo/></Stage>
-        <Stage number="1101"><Memo/></Stage><Stage number="1011"><Memo/></Stage></List>)";
+        <Stage number="100"><Memo /></Stage><Stage number="101"><Memo /></Stage>
+        <Stage number="200"><Memo /></Stage><Stage number="201"><Memo /></Stage>
+        <Stage number="1101"><Memo /></Stage><Stage number="1011"><Memo /></Stage></List>)";
     Sequence::StageList list;
     Sequence::loadStageList(&list,
                             VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size())));

@@ -29,12 +29,12 @@ TEST(StageList, AStageNeedsOneOrTwoChildrenThatAreAllClearTypeOrMemo) {
         <Stage number="101"><ClearType type="1"/><Memo serif="m"/></Stage>
         <Stage number="102"><Memo serif="m"/></Stage>
         <Stage number="103"><ClearType type="1"/></Stage>
-        <Stage number="104"><ClearType/><Memo/><Other/></Stage>
-        <Stage number="105"><Other/></Stage>
+        <Stage number="104"><ClearType /><Memo /><Other /></Stage>
+        <Stage number="105"><Other /></Stage>
         <Stage number="106"/>
-        <Stage number="107"><ClearType type="2"/><Other/></Stage>
+        <Stage number="107"><ClearType type="2"/><Other /></Stage>
         <Stage number="108"><ClearType type="1"/><ClearType type="4"/></Stage>
-        <NotAStage number="109"><Memo/></NotAStage>)");
+        <NotAStage number="109"><Memo /></NotAStage>)");
     EXPECT_EQ(numbers(list), (std::vector<int>{101, 102, 103, 108}));
     EXPECT_EQ(list.find(108)->clearType.type, 4) << "the second ClearType overrides the first";
     EXPECT_EQ(list.find(102)->clearType.type, 0);
@@ -82,12 +82,12 @@ TEST(StageList, MemoLineFeedsWorkOnBytes) {
 
 TEST(StageList, GroupsBySeriesAndKeepsDuplicatesInFileOrder) {
     const StageList list = listOf(R"(
-        <Stage number="1011" name="story"><Memo/></Stage>
-        <Stage number="199" name="a"><Memo/></Stage>
-        <Stage number="99"><Memo/></Stage>
-        <Stage number="100" name="first"><Memo/></Stage>
-        <Stage number="100" name="second"><Memo/></Stage>
-        <Stage number="x"><Memo/></Stage>)");
+        <Stage number="1011" name="story"><Memo /></Stage>
+        <Stage number="199" name="a"><Memo /></Stage>
+        <Stage number="99"><Memo /></Stage>
+        <Stage number="100" name="first"><Memo /></Stage>
+        <Stage number="100" name="second"><Memo /></Stage>
+        <Stage number="x"><Memo /></Stage>)");
     EXPECT_EQ(numbers(list), (std::vector<int>{99, 0, 199, 100, 100, 1011})); // series ascending
     EXPECT_EQ(std::ranges::distance(list.series(1)), 3);
     EXPECT_EQ(std::ranges::distance(list.series(10)), 1);
