@@ -1,10 +1,26 @@
-// The game's two framework hooks. update() is a stand-in until the screens exist: it only sets the frame
-// rate.
+// The game's two framework hooks: the fixed configuration, and the per-frame driver of the screens.
+#include "Sequence/Parent.h"
+#include "Sequence/Sound.h"
+#include "Sequence/SoundPlayer.h"
+
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Moji.h>
 #include <VuroZiv/Trace.h>
 
-#include "Sequence/SoundPlayer.h"
+namespace Sequence {
+
+namespace {
+SoundPlayer* gSoundPlayer = nullptr;
+} // namespace
+
+SoundPlayer& sound() {
+    VZ_ASSERT(gSoundPlayer && "SoundPlayer : not created.");
+    return *gSoundPlayer;
+}
+
+bool hasSound() { return gSoundPlayer != nullptr; }
+
+} // namespace Sequence
 
 namespace VuroZiv {
 
@@ -25,10 +41,20 @@ void Framework::configure(Configuration configuration) {
 }
 
 void Framework::update() {
-    static bool first = true;
-    if (first) {
+    using Sequence::gSoundPlayer;
+    if (!Sequence::Parent::instance()) {
+        Sequence::Parent::create();
         setFrameRate(60);
-        first = false;
+    }
+    if (!gSoundPlayer) {
+        gSoundPlayer = new SoundPlayer();
+    }
+    Sequence::Parent::instance()->update();
+    if (isEndRequested()) {
+        // The root goes first: its destruction writes the save file.
+        Sequence::Parent::destroy();
+        delete gSoundPlayer;
+        gSoundPlayer = nullptr;
     }
 }
 

@@ -1,0 +1,56 @@
+#include "Sequence/Loading.h"
+
+#include "GAME/Dictionary.h"
+#include "Sequence/Parent.h"
+#include "Sequence/SpriteDrawer.h"
+#include "Sequence/Title.h"
+
+#include <VuroZiv/Framework.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace Sequence {
+
+namespace {
+constexpr int kTitleTexture = 1;
+}
+
+Loading::Loading() = default;
+// The title keeps using the title picture, so only the drawer goes.
+Loading::~Loading() = default;
+
+Base* Loading::update(Parent* parent) {
+    if (!mLoaded) {
+        // The first frame waits for the title picture; the dictionary is left alone in this frame.
+        mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(kTitleTexture));
+        mLoaded = true;
+    } else if (parent->dictionary().loadStep()) {
+        mDone = true;
+    }
+    if (mDone) {
+        loadStageList(&parent->stageList());
+        parent->saveData().setStageList(&parent->stageList());
+        return new Title();
+    }
+    draw(parent);
+    return this;
+}
+
+void Loading::draw(Parent* parent) {
+    const VuroZiv::Framework framework = VuroZiv::Framework::instance();
+    fillScreenRect(*mDrawer, framework.width(), framework.height(), 0xFFFFFFFFu);
+    mAngle = (mAngle + 1) % 360;
+    if (mAngle == 180 || mAngle == 1) {
+        mSpeed = static_cast<float>(parent->nextLoadingRandom() % 8 + 1) / 3.0f;
+    }
+    const double radians = mAngle * std::numbers::pi / 180.0;
+    // A figure of eight centred on the bottom edge: the runner shows only while the sine term is negative.
+    const int x = static_cast<int>(400 + 250 * mSpeed * std::cos(radians));
+    const int y = static_cast<int>(600 + 200 * mSpeed * std::sin(2 * radians));
+    drawSprite(0, *mDrawer, x, y, 0, 515, 100, 100, 198, 193, 0xFFFFFFFFu, 360.0f * mSpeed);
+    drawSprite(0, *mDrawer, 125, 250, 0, 220, 471, 40, 471, 40, 0xFFFFFFFFu, 0.0f);
+    mDrawer->draw();
+}
+
+} // namespace Sequence

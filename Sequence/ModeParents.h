@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Sequence/Free/Parent.h"
+#include "Sequence/Story/Parent.h"
+#include "Sequence/Tutorial/Parent.h"

@@ -1,0 +1,64 @@
+#include "Sequence/Parent.h"
+
+#include "GAME/Dictionary.h"
+#include "GAME/FileDictionarySource.h"
+#include "Sequence/Loading.h"
+
+#include <VuroZiv/Framework.h>
+#include <VuroZiv/Trace.h>
+
+#include <string>
+
+namespace Sequence {
+
+Parent* Parent::gInstance = nullptr;
+
+void traceScreen(const Base& screen) {
+    if (VuroZiv::Trace::isEnabled()) {
+        VuroZiv::Trace::line(std::string("screen ") + screen.name());
+    }
+}
+
+void Parent::create() {
+    VZ_ASSERT(!gInstance && "Sequence::Parent : the root exists already.");
+    gInstance = new Parent;
+    // Made once the root is reachable: the loading screen reads the shared data through it.
+    gInstance->mChild = std::make_unique<Loading>();
+    traceScreen(*gInstance->mChild);
+}
+
+void Parent::destroy() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+Parent::Parent()
+    : mDictionary(std::make_unique<Dictionary>(std::make_unique<FileDictionarySource>())),
+      mTextureBank(std::make_unique<TextureBank>()), mSaveData(std::make_unique<SaveData>()),
+      mLoadingRandom(static_cast<std::uint32_t>(VuroZiv::Framework::instance().calendarTime())) {}
+
+Parent::~Parent() {
+    mChild.reset(); // a mode deletes its own child
+    mDictionary.reset();
+    mTextureBank.reset();
+    mSaveData->save();
+    mSaveData.reset();
+}
+
+void Parent::update() {
+    Base* next = mChild->update(this);
+    if (next == mChild.get()) {
+        return;
+    }
+    auto* child = dynamic_cast<Child*>(next);
+    VZ_ASSERT(child && "Sequence::Parent : a top-level screen must be a Sequence::Child.");
+    mChild.reset(child); // the old screen goes only now, after its successor was made
+    traceScreen(*child);
+}
+
+int Parent::nextLoadingRandom() {
+    mLoadingRandom = mLoadingRandom * 214013u + 2531011u;
+    return static_cast<int>((mLoadingRandom >> 16) & 0x7FFF);
+}
+
+} // namespace Sequence

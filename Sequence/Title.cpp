@@ -1,0 +1,223 @@
+#include "Sequence/Title.h"
+
+#include "Sequence/ModeParents.h"
+#include "Sequence/Parent.h"
+#include "Sequence/Sound.h"
+#include "Sequence/SoundPlayer.h"
+#include "Sequence/SpriteDrawer.h"
+
+#include <VuroZiv/Framework.h>
+#include <VuroZiv/Input/Manager.h>
+
+#include <cmath>
+#include <span>
+
+namespace Sequence {
+
+namespace {
+
+using Key = VuroZiv::Input::Keyboard;
+constexpr int kTitleTexture = 1;
+constexpr int kModeCountdown = 100;
+
+// The pictures each mode needs, requested when it is chosen and waited for before it starts.
+// Story mode's own pictures are not made yet, and a missing picture is fatal: it asks for none until then.
+constexpr std::span<const int> kStoryTextures = {};
+constexpr int kFreeTextures[] = {3, 25, 5, 23, 20, 21, 19};
+constexpr int kTutorialTextures[] = {4, 25, 20, 21, 19};
+
+std::span<const int> modeTextures(int mode) {
+    switch (mode) {
+    case Title::ITEM_STORY:
+        return kStoryTextures;
+    case Title::ITEM_FREE:
+        return kFreeTextures;
+    default:
+        return kTutorialTextures;
+    }
+}
+
+enum Sound { SE_TITLE = 0, SE_DECIDE = 1, SE_BACK = 2, SE_MENU_MOVE = 3 };
+constexpr int kModeVoice[] = {42, 43, 44};
+
+void fill(SpriteDrawer& drawer, std::uint32_t color) {
+    const VuroZiv::Framework framework = VuroZiv::Framework::instance();
+    fillScreenRect(drawer, framework.width(), framework.height(), color);
+}
+
+} // namespace
+
+TitleFlyer::TitleFlyer(VuroZiv::Random& random, SpriteDrawer& drawer) : mDrawer(&drawer) {
+    if (random.getInt(15) == 0) {
+        mScale = 2.0f;
+        if (random.getInt(4) == 0) {
+            mScale = 2.5f;
+        }
+    }
+    mKind = random.getInt(3);
+    mSpin = random.getFloat(-50.0f, 50.0f);
+    mSpeed = random.getFloat(80.0f, 200.0f);
+    mLaunchAngle = -random.getFloat(0.79f, 2.34f);
+}
+
+bool TitleFlyer::advanceAndDraw() {
+    ++mAge;
+    const float t = static_cast<float>(mAge) / 10.0f;
+    const int step = static_cast<int>(std::cos(mLaunchAngle) * mSpeed / 10.0f);
+    mY = static_cast<int>(750.0f + std::sin(mLaunchAngle) * mSpeed * t + 4.9f * t * t);
+    mX += mMovingRight ? step : -step;
+    if (mX > 700 || mX < -50) {
+        mMovingRight = !mMovingRight;
+    }
+    if (mY > 750) {
+        return true;
+    }
+    struct Look {
+        float width, height;
+        int srcX, srcY, srcWidth, srcHeight;
+    };
+    static constexpr Look kLooks[] = {
+        {100, 100, 0, 515, 198, 193}, {120, 86, 203, 532, 242, 174}, {130, 90, 446, 532, 236, 165}};
+    const Look& look = kLooks[mKind];
+    drawSprite(0, *mDrawer, mX, mY, look.srcX, look.srcY, static_cast<int>(mScale * look.width),
+               static_cast<int>(mScale * look.height), look.srcWidth, look.srcHeight, 0xFFFFFFFFu, mSpin * t);
+    return false;
+}
+
+Title::Title() : Title(ITEM_STORY, 0) { sound().playSe(SE_TITLE); }
+
+Title::Title(int cursor) : Title(cursor, 1) {}
+
+Title::Title(int cursor, int menuShown)
+    : mCursor(cursor), mMenuShown(menuShown),
+      mDrawer(std::make_unique<SpriteDrawer>(Parent::instance()->textureBank().get(kTitleTexture))),
+      mRandom(static_cast<int>(static_cast<std::uint32_t>(VuroZiv::Framework::instance().calendarTime()))) {
+    const SaveData& save = Parent::instance()->saveData();
+    mStoryPercent = save.storyPercent();
+    mFreePercent = save.freePercent();
+}
+
+Title::~Title() {
+    Parent::instance()->textureBank().release(kTitleTexture);
+    mDrawer.reset();
+}
+
+void Title::handleMenuKeys() {
+    const Key keyboard = VuroZiv::Input::Manager::keyboard();
+    TextureBank& textures = Parent::instance()->textureBank();
+    if (keyboard.isTriggered(Key::KEY_UP)) {
+        sound().playSe(SE_MENU_MOVE);
+        mCursor = mCursor - 1 < 0 ? ITEM_EXIT : mCursor - 1;
+    } else if (keyboard.isTriggered(Key::KEY_DOWN)) {
+        sound().playSe(SE_MENU_MOVE);
+        mCursor = mCursor + 1 > ITEM_EXIT ? ITEM_STORY : mCursor + 1;
+    } else if (keyboard.isTriggered('x')) {
+        sound().playSe(SE_BACK);
+        mMenuShown = 0;
+        mCursor = ITEM_STORY;
+    } else if (keyboard.isTriggered('z') || keyboard.isTriggered(Key::KEY_RETURN)) {
+        sound().playSe(SE_DECIDE);
+        mCountdown = kModeCountdown;
+        if (mCursor == ITEM_EXIT) {
+            VuroZiv::Framework::instance().requestEnd();
+            return;
+        }
+        sound().playSe(kModeVoice[mCursor]);
+        for (int index : modeTextures(mCursor)) {
+            textures.request(index);
+        }
+        mSelection = mCursor;
+    }
+}
+
+Base* Title::startModeWhenReady() {
+    if (mCountdown > 0) {
+        --mCountdown;
+    }
+    if (mCountdown != 0) {
+        return this;
+    }
+    sound().stopSe();
+    for (int index : modeTextures(mSelection)) {
+        if (!Parent::instance()->textureBank().isReady(index)) {
+            return this; // the screen stays black until the pictures are in
+        }
+    }
+    switch (mSelection) {
+    case ITEM_STORY:
+        return new Story::Parent(0);
+    case ITEM_FREE:
+        return new Free::Parent(0);
+    default:
+        return new Tutorial::Parent(0);
+    }
+}
+
+void Title::drawBadge() {
+    const int percent = mCursor == ITEM_STORY ? mStoryPercent : mCursor == ITEM_FREE ? mFreePercent : 0;
+    if (percent == 0) {
+        return;
+    }
+    const double a = std::sin(mFrameCount / 20.0);
+    const int dx = static_cast<int>(10 * std::cos(a));
+    const int dy = static_cast<int>(10 * std::sin(a));
+    const bool story = mCursor == ITEM_STORY;
+    drawSprite(0, *mDrawer, dx + (story ? 525 : 520), dy + (story ? 305 : 355), 423, 315, 98, 68, 98, 68);
+    // Digits from the last one leftwards, so the number stays centred on one point whatever its length.
+    const int lastDigit = static_cast<int>(std::log10(percent));
+    int x = dx + (story ? 563 : 558) + 9 * lastDigit;
+    const int y = dy + (story ? 325 : 375);
+    for (int value = percent; value > 0; value /= 10) {
+        drawSprite(0, *mDrawer, x, y, 431 + 18 * (value % 10), 417, 18, 20, 18, 20);
+        x -= 18;
+    }
+}
+
+Base* Title::update(Parent*) {
+    ++mFrameCount;
+    fill(*mDrawer, 0xFFFFFFFFu);
+    for (auto& flyer : mFlyers) {
+        if (flyer && flyer->advanceAndDraw()) {
+            flyer.reset();
+        } else if (!flyer) {
+            flyer = std::make_unique<TitleFlyer>(mRandom, *mDrawer);
+        }
+    }
+    drawSprite(0, *mDrawer, 115, 100, 0, 0, 590, 218, 590, 218);
+    if (!mMenuShown) {
+        if (VuroZiv::Input::Manager::keyboard().isTriggered(' ')) {
+            mMenuShown = 1;
+            sound().playSe(SE_DECIDE);
+        }
+        drawSprite(0, *mDrawer, 120, 370, 0, 260, 470, 40, 470, 40);
+        mDrawer->draw();
+        return this;
+    }
+    Base* result = this;
+    if (mSelection < 0) {
+        handleMenuKeys();
+    } else {
+        result = startModeWhenReady();
+    }
+    drawSprite(0, *mDrawer, 120, 346 + 50 * mCursor, 0, 460, 470, 51, 470, 51);
+    drawBadge();
+    struct Label {
+        int y, srcY, height;
+    };
+    static constexpr Label kLabels[] = {{350, 300, 40}, {400, 340, 40}, {450, 380, 38}, {500, 418, 40}};
+    for (const Label& label : kLabels) {
+        drawSprite(0, *mDrawer, 270, label.y, 151, label.srcY, 243, label.height, 243, label.height);
+    }
+    if (mCountdown < 20) {
+        // An alpha of 256 wraps to 0 in the top byte, so the first faded frame covers nothing.
+        const unsigned alpha = static_cast<unsigned>((20 - mCountdown) * 256 / 20);
+        fill(*mDrawer, alpha << 24);
+        if (mSelection >= 0 && mCountdown == 0) {
+            fill(*mDrawer, 0xFF000000u);
+        }
+    }
+    mDrawer->draw();
+    return result;
+}
+
+} // namespace Sequence
