@@ -273,7 +273,7 @@ int SaveData::freePercent() const {
     int freeStages = 0;
     if (mStageList) {
         for (int series = 1; series <= 9; ++series) {
-            freeStages += static_cast<int>(std::ranges::distance(mStageList->series(series)));
+            freeStages += mStageList->series(series).size();
         }
     }
     if (freeStages == 0) {

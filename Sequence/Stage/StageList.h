@@ -3,8 +3,8 @@
 #include "Sequence/Stage/StageEntry.h"
 
 #include <functional>
+#include <iterator>
 #include <map>
-#include <ranges>
 
 namespace VuroZiv::Pxml {
 class Document;
@@ -16,6 +16,15 @@ namespace Sequence {
 class StageList {
 public:
     using Map = std::multimap<int, StageEntry>;
+    // A run of entries for range-for; also countable. (A plain pair of iterators: the clang of the fuzz build
+    // cannot check the standard library's range concepts.)
+    template <class Iterator>
+    struct Run {
+        Iterator first, last;
+        Iterator begin() const { return first; }
+        Iterator end() const { return last; }
+        int size() const { return static_cast<int>(std::distance(first, last)); }
+    };
 
     void add(StageEntry entry);
 
@@ -23,13 +32,13 @@ public:
     Map& entries() { return mEntries; }
     int size() const { return static_cast<int>(mEntries.size()); }
     // The entries of one series, in file order.
-    auto series(int series) const {
+    Run<Map::const_iterator> series(int series) const {
         auto [first, last] = mEntries.equal_range(series);
-        return std::ranges::subrange(first, last);
+        return {first, last};
     }
-    auto series(int series) {
+    Run<Map::iterator> series(int series) {
         auto [first, last] = mEntries.equal_range(series);
-        return std::ranges::subrange(first, last);
+        return {first, last};
     }
     // The first entry of the stage's series whose number converts to it; null if there is none.
     const StageEntry* find(int stageNumber) const;

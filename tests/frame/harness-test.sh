@@ -31,7 +31,7 @@ script '2 press z\n' ok.txt
 script '2 press zz\n' bad.txt
 for args in "" "--script" "--frames 3" "--script $work/none.txt" "--script $work/bad.txt" \
     "--script $work/ok.txt --frames x" "--script $work/ok.txt --frames -1" "--script $work/ok.txt --time 1.5" \
-    "--script $work/ok.txt --bogus"; do
+    "--script $work/ok.txt --bogus" "--script $work/ok.txt --frame-stats"; do
     # shellcheck disable=SC2086
     "$game" $args >"$work/out" 2>"$work/err"
     got=$?
@@ -62,6 +62,18 @@ grep -q 'the harness game was told to fail' "$work/err" || fail "assertion text"
 cmp -s "$work/a" "$work/b" || fail "two runs differ"
 grep -q '^F 3 game interval=16$' "$work/a" || fail "16 ms frames: $(head -5 "$work/a")"
 [ "$(grep -c ' game ' "$work/a")" = 9 ] || fail "one game line per frame"
+
+# Frame statistics: one CPU time per frame interval, quantiles in order, the peak memory of a real process.
+"$game" --script "$work/keys.txt" --frame-stats "$work/stats.json" >/dev/null || fail "frame-stats run"
+python3 - "$work/stats.json" <<'CHECK' || fail "frame statistics: $(cat "$work/stats.json")"
+import json, sys
+runs = {run["name"]: run for run in json.load(open(sys.argv[1]))["benchmarks"]}
+assert runs["frame_cpu_median"]["iterations"] == 8, runs  # frames 0..8 give 8 intervals
+assert 0 <= runs["frame_cpu_median"]["value"] <= runs["frame_cpu_p99"]["value"] <= runs["frame_cpu_max"]["value"]
+assert 1 < runs["peak_rss_mb"]["value"] < 4096
+CHECK
+"$game" --script "$work/keys.txt" --frame-stats /no/such/folder/stats.json >/dev/null 2>"$work/err"
+[ $? = 2 ] && grep -q "cannot write the frame statistics" "$work/err" || fail "unwritable frame statistics"
 
 # The game's own harness runs its hooks and ends in order.
 "$velmora" --help | grep -q '^usage' || fail "velmora-harness --help"

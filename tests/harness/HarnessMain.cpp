@@ -1,5 +1,6 @@
 // The application under the scripted driver: no window (unless the script takes screenshots), a virtual clock
 // that moves 16 ms per frame, keys from a key script, a trace of events on standard output.
+#include "FrameStats.h"
 #include <VuroZiv/Graphics/Manager.h>
 #include <VuroZiv/Graphics/PngFile.h>
 #include <VuroZiv/Platform/Entry.h>
@@ -23,12 +24,14 @@
 namespace {
 
 const char* const USAGE =
-    "usage: velmora-harness --script FILE [--frames N] [--time SECONDS] [--trace-game]\n"
+    "usage: velmora-harness --script FILE [--frames N] [--time SECONDS] [--trace-game] [--frame-stats FILE]\n"
     "Runs the game under the scripted driver from the folder of the program and its archives.\n"
     "  --script FILE    key script: '<frame> down|up|press <key>', '<frame> end', '<frame> shot <file.png>'\n"
     "  --frames N       end the application before frame N, as '<N> end' would\n"
     "  --time SECONDS   the calendar time that seeds the random sequences (default 0)\n"
     "  --trace-game     also trace the game state of every frame of a running stage\n"
+    "  --frame-stats FILE  write the median and 99th-percentile CPU time of a frame and the peak resident\n"
+    "                   memory to FILE (JSON, in the shape of a benchmark result)\n"
     "Exit status: 0 after an orderly end, 1 after a failure box (its text on standard error), 2 on bad "
     "use.\n";
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     long long frames = -1;
     long long calendarTime = 0;
     bool traceGame = false;
+    std::string statsPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -65,9 +69,11 @@ int main(int argc, char** argv) {
             if (!parseNumber(argv[++i], calendarTime)) {
                 return fail(std::string("--time needs whole seconds, not '") + argv[i] + "'");
             }
+        } else if (arg == "--frame-stats" && hasValue) {
+            statsPath = argv[++i];
         } else if (arg == "--trace-game") {
             traceGame = true;
-        } else if (arg == "--script" || arg == "--frames" || arg == "--time") {
+        } else if (arg == "--script" || arg == "--frames" || arg == "--time" || arg == "--frame-stats") {
             return fail(std::string(arg) + " needs a value");
         } else {
             return fail("unknown argument '" + std::string(arg) + "' (see --help)");
@@ -116,7 +122,8 @@ int main(int argc, char** argv) {
     layer.echoBoxes(true);
     // Every file requested before a frame has finished loading before the next frame's input update.
     // (Call site of the file module: wait for the loader queue to drain.)
-    layer.setBeforeInputHook([](unsigned) {});
+    FrameStats stats;
+    layer.setBeforeInputHook([&stats](unsigned) { stats.frameStarts(); });
     if (shotsWanted) {
         // The logical picture of the frame, read back before it is presented.
         layer.setShotHandler([startFolder](const std::string& path) {
@@ -138,5 +145,14 @@ int main(int argc, char** argv) {
     VuroZiv::Trace::enable(true);
     VuroZiv::Trace::enableGame(traceGame);
     const int code = VuroZiv::Platform::run(layer, "");
+    if (!statsPath.empty()) {
+        const std::filesystem::path target = std::filesystem::path(statsPath).is_absolute()
+                                                 ? std::filesystem::path(statsPath)
+                                                 : startFolder / statsPath;
+        if (!stats.write(target.c_str())) {
+            std::fprintf(stderr, "velmora-harness: cannot write the frame statistics %s\n", target.c_str());
+            return 2;
+        }
+    }
     return layer.boxes().empty() ? code : 1;
 }

@@ -89,9 +89,9 @@ TEST(StageList, GroupsBySeriesAndKeepsDuplicatesInFileOrder) {
         <Stage number="100" name="second"><Memo /></Stage>
         <Stage number="x"><Memo /></Stage>)");
     EXPECT_EQ(numbers(list), (std::vector<int>{99, 0, 199, 100, 100, 1011})); // series ascending
-    EXPECT_EQ(std::ranges::distance(list.series(1)), 3);
-    EXPECT_EQ(std::ranges::distance(list.series(10)), 1);
-    EXPECT_EQ(std::ranges::distance(list.series(0)), 2); // 99 and the non-numeric number
+    EXPECT_EQ(list.series(1).size(), 3);
+    EXPECT_EQ(list.series(10).size(), 1);
+    EXPECT_EQ(list.series(0).size(), 2); // 99 and the non-numeric number
     EXPECT_EQ(list.find(100)->name, "first");
     EXPECT_EQ(list.series(1).begin()->second.stageNumber(), 199) << "file order within a series";
     EXPECT_EQ(list.find(555), nullptr);

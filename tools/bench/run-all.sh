@@ -1,17 +1,31 @@
 #!/bin/sh
-# Runs every benchmark program of a build (BUILD/bench/*) one after the other.
+# Runs every benchmark program of a build (BUILD/bench/*) one after the other, keeps each program's results
+# as BUILD/bench-results/NAME.json, and prints the table of figures beside their peers.
 # Usage: tools/bench/run-all.sh BUILD [extra Google Benchmark options]
 set -eu
 if [ $# -lt 1 ] || [ "$1" = "--help" ]; then
-    echo "usage: $0 BUILD [benchmark options]   runs every program in BUILD/bench"
+    echo "usage: $0 BUILD [benchmark options]   runs every program in BUILD/bench and prints the table"
     [ $# -ge 1 ] && exit 0 || exit 2
 fi
 build=$1
 shift
+[ -d "$build/bench" ] || { echo "run-all.sh: $build/bench: no benchmarks built" >&2; exit 2; }
+results="$build/bench-results"
+rm -rf "$results"
+mkdir -p "$results"
 status=0
 for program in "$build"/bench/*; do
     [ -x "$program" ] || continue
-    echo "== $(basename "$program")"
-    "$program" "$@" || status=1
+    name=$(basename "$program")
+    echo "== $name"
+    "$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@" || status=1
 done
+# The game itself: CPU time per frame and peak memory over a scripted session, when the game is built.
+if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
+    echo "== velmora-frames"
+    "$build/bin/velmora-harness" --script "$(dirname "$0")/session.txt" \
+        --frame-stats "$results/velmora-frames.json" >/dev/null || status=1
+fi
+echo
+"$(dirname "$0")/table.py" "$results" || status=1
 exit $status

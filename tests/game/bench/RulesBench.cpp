@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ constexpr int PLACED_X = 9;
 constexpr int PLACED_Y = 7;
 
 // Hiragana ぁ ... ん in Shift-JIS.
-int randomKana(VuroZiv::Random& random) { return 0x829F + random.getInt(0x82F1 - 0x829F + 1); }
+int randomKana(VuroZiv::Random& random) {
+    return 0x829F + random.getInt(0x82F1 - 0x829F + 1);
+}
 
 void appendMoji(std::string& text, int moji) {
     text += static_cast<char>(moji >> 8);
@@ -120,8 +123,9 @@ void fillState(State& state, bool bigSquares) {
     }
     if (bigSquares) {
         // 2 x 2 squares on the lines through the placed cell: their lanes multiply the candidates.
-        for (const auto& [ox, oy] : {std::pair{PLACED_X - 4, PLACED_Y - 1}, std::pair{PLACED_X + 2, PLACED_Y - 1},
-                                     std::pair{PLACED_X - 1, PLACED_Y - 5}, std::pair{PLACED_X - 1, PLACED_Y + 3}}) {
+        for (const auto& [ox, oy] :
+             {std::pair{PLACED_X - 4, PLACED_Y - 1}, std::pair{PLACED_X + 2, PLACED_Y - 1},
+              std::pair{PLACED_X - 1, PLACED_Y - 5}, std::pair{PLACED_X - 1, PLACED_Y + 3}}) {
             for (int j = 0; j < 2; ++j) {
                 for (int i = 0; i < 2; ++i) {
                     Cell& c = state.cell(ox + i, oy + j);
@@ -154,10 +158,88 @@ void findWords(benchmark::State& bench, bool bigSquares) {
     bench.counters["dictionaryWords"] = static_cast<double>(dictionary.wordCount());
 }
 
-void BM_FindWordsDense(benchmark::State& bench) { findWords(bench, false); }
-void BM_FindWordsDenseWithBigSquares(benchmark::State& bench) { findWords(bench, true); }
+void BM_FindWordsDense(benchmark::State& bench) {
+    findWords(bench, false);
+}
+void BM_FindWordsDenseWithBigSquares(benchmark::State& bench) {
+    findWords(bench, true);
+}
 BENCHMARK(BM_FindWordsDense)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindWordsDenseWithBigSquares)->Unit(benchmark::kMicrosecond);
+
+// The dictionary's lookups against a plain ordered multimap holding the same lines: every segment of 2 to 8
+// cells through the placed cell, across and down, as the word search asks for them.
+std::vector<std::string> candidates() {
+    const Fixture& f = fixture();
+    std::vector<std::string> out;
+    auto mojiAt = [&](int x, int y) {
+        return x == PLACED_X && y == PLACED_Y ? f.placed : f.board[x + y * WIDTH];
+    };
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        for (int length = 2; length <= 8; ++length) {
+            for (int back = 0; back < length; ++back) {
+                const int x0 = PLACED_X - back * dx;
+                const int y0 = PLACED_Y - back * dy;
+                const int x1 = x0 + (length - 1) * dx;
+                const int y1 = y0 + (length - 1) * dy;
+                if (x0 < 0 || y0 < 0 || x1 >= WIDTH || y1 >= HEIGHT) {
+                    continue;
+                }
+                std::string word;
+                for (int k = 0; k < length; ++k) {
+                    appendMoji(word, mojiAt(x0 + k * dx, y0 + k * dy));
+                }
+                out.push_back(word);
+            }
+        }
+    }
+    return out;
+}
+
+void BM_LookupCandidates(benchmark::State& bench) {
+    Dictionary dictionary;
+    parseAll(dictionary, fixture().csv);
+    const std::vector<std::string> words = candidates();
+    std::size_t found = 0;
+    for (auto _ : bench) {
+        found = 0;
+        for (const std::string& word : words) {
+            found += dictionary.lookup(word) != nullptr;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    bench.SetItemsProcessed(bench.iterations() * static_cast<long long>(words.size()));
+    bench.counters["found"] = static_cast<double>(found);
+}
+
+void BM_LookupCandidatesMultimap(benchmark::State& bench) {
+    std::multimap<std::string, DictionaryEntry> dictionary;
+    const std::string& csv = fixture().csv;
+    for (std::size_t start = 0; start < csv.size();) {
+        const std::size_t end = csv.find('\n', start);
+        const std::string line = csv.substr(start, end - start);
+        const std::size_t a = line.find(',');
+        const std::size_t b = line.find(',', a + 1);
+        const std::size_t c = line.find(',', b + 1);
+        dictionary.emplace(line.substr(0, a),
+                           DictionaryEntry{line.substr(0, a), line.substr(a + 1, b - a - 1),
+                                           line.substr(b + 1, c - b - 1), line.substr(c + 1) == "TRUE"});
+        start = end + 1;
+    }
+    const std::vector<std::string> words = candidates();
+    std::size_t found = 0;
+    for (auto _ : bench) {
+        found = 0;
+        for (const std::string& word : words) {
+            found += dictionary.find(word) != dictionary.end();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    bench.SetItemsProcessed(bench.iterations() * static_cast<long long>(words.size()));
+    bench.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_LookupCandidates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupCandidatesMultimap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Prints the table of `make bench` from the JSON files the benchmark programs wrote.
+
+usage: table.py RESULTS_DIR [FIGURES]
+RESULTS_DIR holds one NAME.json per program (Google Benchmark's JSON output, or the same shape written by
+another harness); FIGURES (default: figures.txt beside this script) says which results are compared.
+"""
+import json
+import os
+import re
+import sys
+
+TIME_SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def fail(message):
+    print(f"table.py: {message}", file=sys.stderr)
+    sys.exit(2)
+
+
+def load_results(folder):
+    results = {}
+    for file in sorted(os.listdir(folder)):
+        if not file.endswith(".json"):
+            continue
+        program = file[:-5]
+        try:
+            with open(os.path.join(folder, file), encoding="utf-8") as stream:
+                document = json.load(stream)
+        except (OSError, ValueError) as error:
+            fail(f"{file}: not a benchmark result ({error})")
+        for run in document.get("benchmarks", []):
+            # Repetitions report aggregates; the mean stands for the figure.
+            if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "mean":
+                continue
+            results[f"{program}:{run.get('run_name', run['name'])}"] = run
+    return results
+
+
+def load_figures(path):
+    figures = []
+    with open(path, encoding="utf-8") as stream:
+        for number, line in enumerate(stream, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            fields = [field.strip() for field in line.split(" | ")]
+            if len(fields) != 4:
+                fail(f"{path}:{number}: expected 'label | ours | peer | measure'")
+            figures.append(fields)
+    return figures
+
+
+def value(run, label, measure):
+    """The figure in the unit its label names, and whether a higher figure is better."""
+    if measure == "time":
+        seconds = run["cpu_time"] * TIME_SCALE[run.get("time_unit", "ns")]
+        unit = "ms" if "(ms)" in label else "us"
+        return seconds / TIME_SCALE[unit], False
+    if measure == "rate":
+        if "MB/s" in label:
+            return run["bytes_per_second"] / 1e6, True
+        return run["items_per_second"], True
+    if measure == "value":
+        return run["value"] if "value" in run else run["cpu_time"], False
+    return run[measure], False
+
+
+def find(results, pattern):
+    if pattern == "-":
+        return None
+    expression = re.compile(pattern)
+    for name, run in results.items():
+        if expression.search(name):
+            return run
+    return None
+
+
+def main(argv):
+    if len(argv) < 2 or argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        return 0 if len(argv) >= 2 else 2
+    folder = argv[1]
+    if not os.path.isdir(folder):
+        fail(f"{folder}: no such folder")
+    figures_path = argv[2] if len(argv) > 2 else os.path.join(os.path.dirname(__file__), "figures.txt")
+    results = load_results(folder)
+    figures = load_figures(figures_path)
+
+    rows = [("figure", "ours", "peer", "ours vs peer")]
+    for label, ours_pattern, peer_pattern, measure in figures:
+        ours = find(results, ours_pattern)
+        peer = find(results, peer_pattern)
+        if ours is None:
+            rows.append((label, "not run", "", ""))
+            continue
+        mine, higher_better = value(ours, label, measure)
+        if peer is None:
+            rows.append((label, f"{mine:.4g}", "-", ""))
+            continue
+        theirs, _ = value(peer, label, measure)
+        # Above 1 means ours is better, whichever way the measure points.
+        ratio = (mine / theirs if higher_better else theirs / mine) if mine and theirs else 0.0
+        rows.append((label, f"{mine:.4g}", f"{theirs:.4g}", f"{ratio:.2f}x"))
+
+    widths = [max(len(row[column]) for row in rows) for column in range(4)]
+    for index, row in enumerate(rows):
+        print("  ".join(cell.ljust(widths[column]) if column == 0 else cell.rjust(widths[column])
+                        for column, cell in enumerate(row)))
+        if index == 0:
+            print("  ".join("-" * width for width in widths))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
