@@ -1,21 +1,39 @@
 // Routes the program's global allocation operators to the framework's allocator. Linked only into the game
 // executables (never into the sanitizer builds, whose runtimes replace these operators themselves).
+#include "AllocationLog.h"
+
 #include <VuroZiv/MemoryManager.h>
 
 #include <new>
 
 using VuroZiv::MemoryManager;
+namespace AllocationLog = VuroZiv::AllocationLog;
+
+namespace {
+
+void* allocate(std::size_t size) {
+    void* pointer = MemoryManager::allocate(size);
+    AllocationLog::allocated(pointer, size);
+    return pointer;
+}
+
+void release(void* pointer) noexcept {
+    AllocationLog::released(pointer);
+    MemoryManager::deallocate(pointer);
+}
+
+} // namespace
 
 void* operator new(std::size_t size) {
-    return MemoryManager::allocate(size);
+    return allocate(size);
 }
 void* operator new[](std::size_t size) {
-    return MemoryManager::allocate(size);
+    return allocate(size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return MemoryManager::allocate(size);
+        return allocate(size);
     } catch (...) {
         return nullptr;
     }
@@ -25,20 +43,20 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
 }
 
 void operator delete(void* p) noexcept {
-    MemoryManager::deallocate(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    MemoryManager::deallocate(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    MemoryManager::deallocate(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    MemoryManager::deallocate(p);
+    release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    MemoryManager::deallocate(p);
+    release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    MemoryManager::deallocate(p);
+    release(p);
 }

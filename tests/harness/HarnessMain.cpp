@@ -3,6 +3,7 @@
 #include "FrameStats.h"
 #include <VuroZiv/Graphics/Manager.h>
 #include <VuroZiv/Graphics/PngFile.h>
+#include <VuroZiv/MemoryManager.h>
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/Platform/KeyScript.h>
 #include <VuroZiv/Platform/ScriptedLayer.h>
@@ -152,6 +153,14 @@ int main(int argc, char** argv) {
         if (!stats.write(target.c_str())) {
             std::fprintf(stderr, "velmora-harness: cannot write the frame statistics %s\n", target.c_str());
             return 2;
+        }
+    }
+    // Under the framework's allocator (the game's executables), walk every heap once more at the end.
+    if (VuroZiv::MemoryManager::heapNumber() > 0) {
+        std::string problem;
+        if (!VuroZiv::MemoryManager::validate(&problem)) {
+            std::fprintf(stderr, "velmora-harness: the allocator's heaps are damaged: %s\n", problem.c_str());
+            return 1;
         }
     }
     return layer.boxes().empty() ? code : 1;

@@ -1,29 +1,50 @@
-// The framework's allocator beside glibc's malloc and mimalloc on the same operation streams.
+// The framework's allocator beside glibc's malloc and mimalloc on the same operation streams. Linking
+// mimalloc replaces malloc in the whole process, so mimalloc runs in a program of its own built from this
+// file.
 #include <VuroZiv/MemoryManager.h>
 #include <VuroZiv/Random.h>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#ifdef VZ_BENCH_MIMALLOC
 #include <mimalloc.h>
+#endif
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
+// Each allocator with the memory it holds from the system, for the peak-memory figure.
 struct Ours {
     static void* allocate(std::size_t n) { return VuroZiv::MemoryManager::allocate(n); }
     static void release(void* p) { VuroZiv::MemoryManager::deallocate(p); }
+    static std::size_t held() { return VuroZiv::MemoryManager::reservedBytes(); }
 };
 struct Glibc {
     static void* allocate(std::size_t n) { return std::malloc(n); }
     static void release(void* p) { std::free(p); }
+    static std::size_t held() {
+        const struct mallinfo2 info = mallinfo2();
+        return info.arena + info.hblkhd;
+    }
 };
+#ifdef VZ_BENCH_MIMALLOC
 struct Mimalloc {
     static void* allocate(std::size_t n) { return mi_malloc(n); }
     static void release(void* p) { mi_free(p); }
+    static std::size_t held() {
+        std::size_t elapsed, user, system, rss, peakRss, commit, peakCommit, faults;
+        mi_process_info(&elapsed, &user, &system, &rss, &peakRss, &commit, &peakCommit, &faults);
+        return commit;
+    }
 };
+#endif
 
 // One operation of a precomputed stream: allocate `size` into `slot`, or release `slot`.
 struct Operation {
@@ -60,6 +81,88 @@ std::vector<Operation> makeStream(int seed, int slots, int length, bool withLarg
     return ops;
 }
 
+// The game's own pattern (registered first, so that each allocator starts from what the program holds at
+// start, for the peak-memory figure): the allocations and releases of a recorded harness session
+// (VZ_ALLOCATION_LOG of a game run; `make bench` records one), replayed in order with the recorded sizes.
+const std::vector<Operation>& gamePattern(int* slotCount) {
+    static int slots = 0;
+    static const std::vector<Operation> ops = [] {
+        std::vector<Operation> out;
+        const char* path = std::getenv("VZ_ALLOCATION_REPLAY");
+        std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+        if (!file) {
+            return out;
+        }
+        std::unordered_map<std::uint64_t, int> live; // recorded pointer -> slot
+        std::vector<int> freeSlots;
+        std::uint64_t record[2];
+        while (std::fread(record, sizeof record, 1, file) == 1) {
+            if (record[1] != 0) {
+                int slot;
+                if (freeSlots.empty()) {
+                    slot = slots++;
+                } else {
+                    slot = freeSlots.back();
+                    freeSlots.pop_back();
+                }
+                live[record[0]] = slot;
+                out.push_back({slot, static_cast<std::size_t>(record[1])});
+            } else if (auto found = live.find(record[0]); found != live.end()) {
+                out.push_back({found->second, 0});
+                freeSlots.push_back(found->second);
+                live.erase(found);
+            }
+        }
+        std::fclose(file);
+        for (const auto& [pointer, slot] : live) {
+            out.push_back({slot, 0});
+        }
+        return out;
+    }();
+    *slotCount = slots;
+    return ops;
+}
+
+template <class Allocator>
+void replayGame(benchmark::State& state) {
+    int slotCount = 0;
+    const std::vector<Operation>& ops = gamePattern(&slotCount);
+    if (ops.empty()) {
+        state.SkipWithError("no recorded session (set VZ_ALLOCATION_REPLAY to a VZ_ALLOCATION_LOG file)");
+        return;
+    }
+    std::vector<void*> slots(static_cast<std::size_t>(slotCount));
+    auto replay = [&](bool sample, std::size_t& peak) {
+        for (const Operation& op : ops) {
+            if (op.size) {
+                void* p = Allocator::allocate(op.size);
+                static_cast<char*>(p)[0] = 1;
+                slots[op.slot] = p;
+                if (sample) {
+                    peak = std::max(peak, Allocator::held());
+                }
+            } else {
+                Allocator::release(slots[op.slot]);
+            }
+        }
+    };
+    std::size_t peak = 0;
+    replay(true, peak); // once untimed, for the peak of memory held from the system
+    for (auto _ : state) {
+        replay(false, peak);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(ops.size()));
+    state.counters["operations"] = static_cast<double>(ops.size());
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1048576.0;
+}
+
+#ifndef VZ_BENCH_MIMALLOC
+BENCHMARK_TEMPLATE(replayGame, Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(replayGame, Glibc)->Unit(benchmark::kMillisecond);
+#else
+BENCHMARK_TEMPLATE(replayGame, Mimalloc)->Unit(benchmark::kMillisecond);
+#endif
+
 template <class Allocator>
 void mixedStream(benchmark::State& state) {
     const auto ops = makeStream(1 + state.thread_index(), 4096, 200000, state.range(0) != 0);
@@ -84,6 +187,7 @@ void mixedStream(benchmark::State& state) {
     }
 }
 
+#ifndef VZ_BENCH_MIMALLOC
 BENCHMARK_TEMPLATE(mixedStream, Ours)
     ->ArgName("large")
     ->Arg(0)
@@ -98,6 +202,7 @@ BENCHMARK_TEMPLATE(mixedStream, Glibc)
     ->Threads(1)
     ->Threads(2)
     ->UseRealTime();
+#else
 BENCHMARK_TEMPLATE(mixedStream, Mimalloc)
     ->ArgName("large")
     ->Arg(0)
@@ -105,6 +210,7 @@ BENCHMARK_TEMPLATE(mixedStream, Mimalloc)
     ->Threads(1)
     ->Threads(2)
     ->UseRealTime();
+#endif
 
 } // namespace
 

@@ -14,18 +14,22 @@ results="$build/bench-results"
 rm -rf "$results"
 mkdir -p "$results"
 status=0
+# The game itself: CPU time per frame and peak memory over a scripted session, when the game is built; and
+# the same session's allocations, recorded for the allocator benchmark to replay.
+if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
+    echo "== velmora-frames"
+    "$build/bin/velmora-harness" --script "$(dirname "$0")/session.txt" \
+        --frame-stats "$results/velmora-frames.json" >/dev/null || status=1
+    VZ_ALLOCATION_LOG="$results/allocations.bin" "$build/bin/velmora-harness" \
+        --script "$(dirname "$0")/session.txt" >/dev/null || status=1
+    export VZ_ALLOCATION_REPLAY="$results/allocations.bin"
+fi
 for program in "$build"/bench/*; do
     [ -x "$program" ] || continue
     name=$(basename "$program")
     echo "== $name"
     "$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@" || status=1
 done
-# The game itself: CPU time per frame and peak memory over a scripted session, when the game is built.
-if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
-    echo "== velmora-frames"
-    "$build/bin/velmora-harness" --script "$(dirname "$0")/session.txt" \
-        --frame-stats "$results/velmora-frames.json" >/dev/null || status=1
-fi
 echo
 "$(dirname "$0")/table.py" "$results" || status=1
 exit $status
