@@ -1,6 +1,7 @@
 #include "PcmChecks.h"
 
-#include <vorbis/vorbisfile.h>
+#include <VuroZiv/Sound/Dix/OggDecoder.h>
+#include <VuroZiv/Sound/Dix/OggVorbisMemory.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,70 +9,23 @@
 #include <cstring>
 
 namespace SoundContent {
-namespace {
-
-struct Memory {
-    const std::vector<char>* bytes;
-    size_t position;
-};
-
-size_t readMemory(void* destination, size_t size, size_t count, void* source) {
-    auto* m = static_cast<Memory*>(source);
-    if (!destination || size == 0)
-        return 0;
-    size_t items = std::min(count, (m->bytes->size() - m->position) / size);
-    std::memcpy(destination, m->bytes->data() + m->position, items * size);
-    m->position += items * size;
-    return items;
-}
-
-int seekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto* m = static_cast<Memory*>(source);
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->position)
-                       : whence == SEEK_END ? static_cast<ogg_int64_t>(m->bytes->size())
-                                            : -1;
-    if (base < 0)
-        return -1;
-    ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(m->bytes->size()))
-        return -1;
-    m->position = static_cast<size_t>(target);
-    return 0;
-}
-
-long tellMemory(void* source) {
-    return static_cast<long>(static_cast<Memory*>(source)->position);
-}
-
-} // namespace
-
 Pcm decodeOgg(const std::vector<char>& bytes) {
-    Memory memory{&bytes, 0};
-    OggVorbis_File file;
-    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
-    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0)
+    Dix::sp<Dix::OggVorbisResource> resource(
+        new Dix::OggVorbisMemory("content.ogg", bytes.data(), bytes.size()));
+    Dix::OggDecoder decoder;
+    if (!decoder.open(resource))
         return {};
     Pcm pcm;
-    const vorbis_info* info = ov_info(&file, -1);
-    pcm.channels = info->channels;
-    pcm.rate = static_cast<int>(info->rate);
-    char buffer[4096];
-    int section = 0;
-    for (;;) {
-        long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            pcm = {};
-            break;
-        }
-        size_t count = static_cast<size_t>(got) / 2;
-        size_t at = pcm.samples.size();
-        pcm.samples.resize(at + count);
-        std::memcpy(pcm.samples.data() + at, buffer, count * 2);
+    pcm.channels = decoder.channels();
+    pcm.rate = decoder.sampleRate();
+    // The size the game's players refill at a time: half a second.
+    std::vector<int16_t> buffer(static_cast<size_t>(pcm.rate / 2 * pcm.channels));
+    for (bool end = false; !end;) {
+        std::uint32_t written = 0;
+        if (!decoder.read(buffer.data(), static_cast<std::uint32_t>(buffer.size() * 2), &written, &end))
+            return {};
+        pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + written / 2);
     }
-    ov_clear(&file);
     return pcm;
 }
 

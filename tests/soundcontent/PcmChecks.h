@@ -16,7 +16,8 @@ struct Pcm {
     double seconds() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0.0; }
 };
 
-// Decodes a whole Ogg Vorbis file image; an empty Pcm (channels 0) when it is not one.
+// Decodes a whole Ogg Vorbis file image with the game's own decoder; an empty Pcm (channels 0) when it is
+// not one.
 Pcm decodeOgg(const std::vector<char>& bytes);
 
 int peakOf(const Pcm& pcm);
