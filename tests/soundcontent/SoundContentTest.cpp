@@ -1,15 +1,21 @@
-// Every file of the game's sound table, as built into the content staging tree: present, decodable, in the
-// format the mixer expects, audible, unclipped, and (for music) looping without a click.
+// Every file of the game's sound table, read from the built data0.dat through the file service as the game
+// reads it: present, decodable, in the format the mixer expects, audible, unclipped, and (for music) looping
+// without a click.
 
 #include "PcmChecks.h"
 
+#include <Sequence/SoundPlayer.h>
+#include <VuroZiv/FileIO/InFile.h>
+#include <VuroZiv/FileIO/Manager.h>
+#include <VuroZiv/Threading/Manager.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace SoundContent;
@@ -128,13 +134,39 @@ const SoundFile kFiles[] = {
     kMusic("bgm/m13.ogg"),
 };
 
+// The file service over the built data0.dat alone, as the game opens it.
+class PackedArchive : public testing::Environment {
+public:
+    void SetUp() override {
+        VuroZiv::Threading::Manager::create(0);
+        const char* archives[] = {VZ_DATA0_ARCHIVE};
+        VuroZiv::FileIO::Manager::create(archives, 1, VuroZiv::FileIO::Manager::LOAD_ARCHIVES_ONLY);
+        VuroZiv::FileIO::Manager::setHaltOnError(false);
+    }
+    void TearDown() override {
+        VuroZiv::FileIO::Manager::destroy();
+        VuroZiv::Threading::Manager::destroy();
+    }
+};
+
+const testing::Environment* const gArchive = testing::AddGlobalTestEnvironment(new PackedArchive);
+
+// The bytes of a packed file; empty when it is missing.
+std::vector<char> packedFile(const std::string& name) {
+    VuroZiv::FileIO::InFile file = VuroZiv::FileIO::InFile::create(name);
+    while (!file.isFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (file.isError() || !file.data())
+        return {};
+    return std::vector<char>(file.data(), file.data() + file.size());
+}
+
 class SoundTable : public testing::TestWithParam<SoundFile> {};
 
 TEST_P(SoundTable, FileIsAudibleUnclippedAndInTheMixersFormat) {
     const SoundFile& f = GetParam();
-    std::ifstream in(std::string(VZ_SOUND_DIR) + "/" + f.path, std::ios::binary);
-    ASSERT_TRUE(in) << f.path << " is missing";
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes = packedFile(std::string("data/sound/") + f.path);
+    ASSERT_FALSE(bytes.empty()) << f.path << " is not in data0.dat";
     Pcm pcm = decodeOgg(bytes);
     ASSERT_EQ(pcm.channels, f.channels) << f.path;
     EXPECT_EQ(pcm.rate, 44100) << f.path;
@@ -156,5 +188,22 @@ std::string nameOf(const testing::TestParamInfo<SoundFile>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, SoundTable, testing::ValuesIn(kFiles), nameOf);
+
+TEST(PackedSounds, TheGamesSoundPlayerOpensEveryEffectAndVoiceAndEveryTrackPlays) {
+    VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 1024);
+    SoundPlayer sound(mixer);
+    for (int id = 0; id < SoundPlayer::SOUND_NUMBER; ++id) {
+        const Dix::sp<Dix::OggDecoder>& decoder = sound.effectDecoder(id);
+        ASSERT_TRUE(decoder) << SoundPlayer::soundFileName(id);
+        EXPECT_TRUE(decoder->isOpened()) << SoundPlayer::soundFileName(id);
+        EXPECT_EQ(decoder->channels(), 1) << SoundPlayer::soundFileName(id);
+    }
+    for (int i = 0; i < SoundPlayer::MUSIC_NUMBER; ++i) {
+        sound.playBgm(i);
+        const Dix::StreamPlayer& music = sound.musicVoice();
+        ASSERT_EQ(music.state(), Dix::StreamPlayer::STATE_PLAYING) << SoundPlayer::musicFileName(i);
+        EXPECT_EQ(music.buffer().rate(), 44100) << SoundPlayer::musicFileName(i);
+    }
+}
 
 } // namespace

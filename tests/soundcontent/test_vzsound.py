@@ -29,8 +29,9 @@ K:C
 """ + '"C"C E G c | "G"B G "C"c2 |\n' * 4
 
 
-def tool(*args):
-    return subprocess.run([sys.executable, TOOL, *args], capture_output=True, text=True)
+def tool(*args, env=None):
+    return subprocess.run([sys.executable, TOOL, *args], capture_output=True, text=True,
+                          env=dict(os.environ, **(env or {})))
 
 
 def frames(path):
@@ -78,9 +79,18 @@ class Usage(Fixture):
              "abc2midi"),
             (("music", self.write("s.abc", "X:1\nM:4/4\nL:1/4\nK:C\nC/\n"), self.out("a.ogg")), "shorter than one bar"),
         ]
+        # A missing package's data file is named, never replaced by whatever the machine has instead.
+        missing = os.path.join(self.dir.name, "absent")
+        cases += [
+            (("voice", self.write("v4.txt", VOICES), "hello", self.out("a.ogg"), {"VZSOUND_JTALK_VOICE": missing}),
+             "HTS voice " + missing + " is missing"),
+            (("music", self.write("t.abc", TUNE), self.out("a.ogg"), {"VZSOUND_SOUNDFONT": missing}),
+             "soundfont " + missing + " is missing"),
+        ]
         for args, message in cases:
             with self.subTest(args=args[:2]):
-                r = tool(*args)
+                env = args[-1] if args and isinstance(args[-1], dict) else None
+                r = tool(*(args[:-1] if env else args), env=env)
                 self.assertEqual(r.returncode, 1)
                 self.assertEqual(len(r.stderr.strip().splitlines()), 1, r.stderr)
                 self.assertIn(message, r.stderr)

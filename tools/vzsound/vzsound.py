@@ -84,6 +84,13 @@ def encode(wav, out, what):
     os.replace(tmp_out, out)
 
 
+def require(path, kind, what):
+    # Checked up front: open_jtalk's own message does not say which file it lacks, and fluidsynth quietly
+    # falls back to the machine's default soundfont, which would give other sounds than the sources ask for.
+    if not os.path.exists(path):
+        raise Failure(f"{what}: {kind} {path} is missing (run tools/deps/ensure-packages.sh)")
+
+
 def read_text(path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -188,6 +195,8 @@ def render_voice(source, name, out, work):
         raise Failure(f"{source}: no voice line named '{name}'")
     pitch, speed, text, number = voices[name]
     what = f"{source}:{number}"
+    require(JTALK_DIC, "the Open JTalk dictionary", what)
+    require(JTALK_VOICE, "the HTS voice", what)
     text_file = os.path.join(work, "line.txt")
     with open(text_file, "w", encoding="utf-8") as f:
         f.write(text + "\n")
@@ -364,6 +373,7 @@ def render_music(score, out, work):
     text = read_text(score)
     if not re.search(r"^X:", text, re.M) or not re.search(r"^K:", text, re.M):
         raise Failure(f"{score}: not an ABC tune (needs X: and K: fields)")
+    require(SOUNDFONT, "the soundfont", score)
     midi = os.path.join(work, "tune.mid")
     log = run(["abc2midi", score, "-o", midi], score)
     for line in log.splitlines():
