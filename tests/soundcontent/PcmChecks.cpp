@@ -1,0 +1,79 @@
+#include "PcmChecks.h"
+
+#include <VuroZiv/Sound/Dix/OggDecoder.h>
+#include <VuroZiv/Sound/Dix/OggVorbisMemory.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace SoundContent {
+Pcm decodeOgg(const std::vector<char>& bytes) {
+    Dix::sp<Dix::OggVorbisResource> resource(
+        new Dix::OggVorbisMemory("content.ogg", bytes.data(), bytes.size()));
+    Dix::OggDecoder decoder;
+    if (!decoder.open(resource))
+        return {};
+    Pcm pcm;
+    pcm.channels = decoder.channels();
+    pcm.rate = decoder.sampleRate();
+    // The size the game's players refill at a time: half a second.
+    std::vector<int16_t> buffer(static_cast<size_t>(pcm.rate / 2 * pcm.channels));
+    for (bool end = false; !end;) {
+        std::uint32_t written = 0;
+        if (!decoder.read(buffer.data(), static_cast<std::uint32_t>(buffer.size() * 2), &written, &end))
+            return {};
+        pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + written / 2);
+    }
+    return pcm;
+}
+
+int peakOf(const Pcm& pcm) {
+    int peak = 0;
+    for (int16_t s : pcm.samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+double rmsDbfs(const Pcm& pcm) {
+    if (pcm.samples.empty())
+        return -INFINITY;
+    double sum = 0;
+    for (int16_t s : pcm.samples)
+        sum += static_cast<double>(s) * s;
+    double rms = std::sqrt(sum / static_cast<double>(pcm.samples.size())) / 32768.0;
+    return rms > 0 ? 20.0 * std::log10(rms) : -INFINITY;
+}
+
+size_t clippedSamples(const Pcm& pcm) {
+    return static_cast<size_t>(std::count_if(pcm.samples.begin(), pcm.samples.end(),
+                                             [](int16_t s) { return s >= 32767 || s <= -32767; }));
+}
+
+double loopJointRatio(const Pcm& pcm, size_t window) {
+    size_t frames = pcm.frames();
+    if (frames < 2 * window + 4)
+        return INFINITY;
+    auto at = [&](long frame, int channel) {
+        long n = static_cast<long>(frames);
+        long wrapped = ((frame % n) + n) % n;
+        return static_cast<double>(pcm.samples[static_cast<size_t>(wrapped) * pcm.channels + channel]);
+    };
+    auto secondDifference = [&](long frame, int channel) {
+        return std::abs(at(frame + 1, channel) - 2 * at(frame, channel) + at(frame - 1, channel));
+    };
+    double worst = 0;
+    for (int c = 0; c < pcm.channels; ++c) {
+        // Frames -1 and 0 straddle the joint: their second differences span it.
+        double joint = std::max(secondDifference(-1, c), secondDifference(0, c));
+        double near = kCodecJointFloor;
+        for (long i = 2; i < static_cast<long>(window); ++i) {
+            near = std::max({near, secondDifference(i, c), secondDifference(-1 - i, c)});
+        }
+        worst = std::max(worst, joint / near);
+    }
+    return worst;
+}
+
+} // namespace SoundContent

@@ -1,0 +1,209 @@
+// Every file of the game's sound table, read from the built data0.dat through the file service as the game
+// reads it: present, decodable, in the format the mixer expects, audible, unclipped, and (for music) looping
+// without a click.
+
+#include "PcmChecks.h"
+
+#include <Sequence/SoundPlayer.h>
+#include <VuroZiv/FileIO/InFile.h>
+#include <VuroZiv/FileIO/Manager.h>
+#include <VuroZiv/Threading/Manager.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace SoundContent;
+
+namespace {
+
+Pcm sine(double hz, size_t frames, int rate = 44100) {
+    Pcm pcm{1, rate, {}};
+    for (size_t i = 0; i < frames; ++i) {
+        pcm.samples.push_back(static_cast<int16_t>(16000 * std::sin(2 * std::numbers::pi * hz * i / rate)));
+    }
+    return pcm;
+}
+
+TEST(PcmChecks, JointOfAWholeNumberOfPeriodsIsSmoothAndACutMidwayClicks) {
+    // 441 Hz at 44100 Hz: a period of exactly 100 frames.
+    EXPECT_LT(loopJointRatio(sine(441, 44100)), 1.0);
+    EXPECT_GT(loopJointRatio(sine(441, 44150)), 8.0);  // half a period short: the slope turns round
+    EXPECT_GT(loopJointRatio(sine(441, 44125)), 50.0); // a quarter short: the wave drops from its crest
+    Pcm silence{2, 44100, std::vector<int16_t>(2 * 1000, 0)};
+    EXPECT_LT(loopJointRatio(silence), 1.0);
+}
+
+TEST(PcmChecks, LevelsAndClipping) {
+    Pcm wave = sine(441, 4410);
+    EXPECT_EQ(peakOf(wave), 16000);
+    EXPECT_NEAR(rmsDbfs(wave), 20 * std::log10(16000 / 32768.0 / std::sqrt(2.0)), 0.05);
+    EXPECT_EQ(clippedSamples(wave), 0u);
+    wave.samples[10] = 32767;
+    wave.samples[20] = -32768;
+    EXPECT_EQ(clippedSamples(wave), 2u);
+}
+
+TEST(PcmChecks, NotAnOggFileDecodesToNothing) {
+    std::vector<char> bytes(1000, 'x');
+    EXPECT_EQ(decodeOgg(bytes).channels, 0);
+    EXPECT_EQ(decodeOgg({}).channels, 0);
+}
+
+struct SoundFile {
+    const char* path; // under data/sound/
+    int channels;
+    double minSeconds;
+    double maxSeconds;
+};
+
+constexpr SoundFile kEffect(const char* path) {
+    return {path, 1, 0.03, 3.0};
+}
+constexpr SoundFile kVoice(const char* path) {
+    return {path, 1, 0.3, 4.0};
+}
+constexpr SoundFile kMusic(const char* path) {
+    return {path, 2, 60.0, 120.0};
+}
+
+// The game's sound table: ids 0...44, then the 13 music tracks.
+const SoundFile kFiles[] = {
+    kVoice("se/voice/title.ogg"),
+    kEffect("se/decide.ogg"),
+    kEffect("se/back.ogg"),
+    kEffect("se/menumove.ogg"),
+    kEffect("se/10sec.ogg"),
+    kEffect("se/30sec.ogg"),
+    kEffect("se/backmove.ogg"),
+    kEffect("se/cannotput.ogg"),
+    kEffect("se/countdown.ogg"),
+    kEffect("se/grab.ogg"),
+    kEffect("se/move.ogg"),
+    kEffect("se/release.ogg"),
+    kEffect("se/rotate.ogg"),
+    kEffect("se/superscroll.ogg"),
+    kEffect("se/scored.ogg"),
+    kEffect("se/clearcond.ogg"),
+    kEffect("se/stageclear.ogg"),
+    kEffect("se/timeup.ogg"),
+    kVoice("se/voice/gameover.ogg"),
+    kVoice("se/voice/hiscore.ogg"),
+    kVoice("se/voice/kakuni.ogg"),
+    kVoice("se/voice/noplace.ogg"),
+    kVoice("se/voice/notime.ogg"),
+    kVoice("se/voice/ready.ogg"),
+    kVoice("se/voice/rensa_bayoeeen.ogg"),
+    kVoice("se/voice/rensa_many1.ogg"),
+    kVoice("se/voice/rensa_many2.ogg"),
+    kVoice("se/voice/rensa_many3.ogg"),
+    kVoice("se/voice/rensa2.ogg"),
+    kVoice("se/voice/rensa4.ogg"),
+    kVoice("se/voice/rensa6.ogg"),
+    kVoice("se/voice/rensa8.ogg"),
+    kVoice("se/voice/rensa10.ogg"),
+    kVoice("se/voice/rensa15.ogg"),
+    kVoice("se/voice/rensa20.ogg"),
+    kVoice("se/voice/rensa30.ogg"),
+    kVoice("se/voice/rensa50.ogg"),
+    kVoice("se/voice/rensa100.ogg"),
+    kVoice("se/voice/rensa200.ogg"),
+    kVoice("se/voice/seriesselect.ogg"),
+    kVoice("se/voice/stageclear.ogg"),
+    kVoice("se/voice/stageselect.ogg"),
+    kVoice("se/voice/storymode.ogg"),
+    kVoice("se/voice/tokotonmode.ogg"),
+    kVoice("se/voice/tutorial.ogg"),
+    kMusic("bgm/select1.ogg"),
+    kMusic("bgm/select2.ogg"),
+    kMusic("bgm/m03.ogg"),
+    kMusic("bgm/m04.ogg"),
+    kMusic("bgm/m05.ogg"),
+    kMusic("bgm/m06.ogg"),
+    kMusic("bgm/m07.ogg"),
+    kMusic("bgm/m08.ogg"),
+    kMusic("bgm/m09.ogg"),
+    kMusic("bgm/m10.ogg"),
+    kMusic("bgm/m11.ogg"),
+    kMusic("bgm/m12.ogg"),
+    kMusic("bgm/m13.ogg"),
+};
+
+// The file service over the built data0.dat alone, as the game opens it.
+class PackedArchive : public testing::Environment {
+public:
+    void SetUp() override {
+        VuroZiv::Threading::Manager::create(0);
+        const char* archives[] = {VZ_DATA0_ARCHIVE};
+        VuroZiv::FileIO::Manager::create(archives, 1, VuroZiv::FileIO::Manager::LOAD_ARCHIVES_ONLY);
+        VuroZiv::FileIO::Manager::setHaltOnError(false);
+    }
+    void TearDown() override {
+        VuroZiv::FileIO::Manager::destroy();
+        VuroZiv::Threading::Manager::destroy();
+    }
+};
+
+const testing::Environment* const gArchive = testing::AddGlobalTestEnvironment(new PackedArchive);
+
+// The bytes of a packed file; empty when it is missing.
+std::vector<char> packedFile(const std::string& name) {
+    VuroZiv::FileIO::InFile file = VuroZiv::FileIO::InFile::create(name);
+    while (!file.isFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (file.isError() || !file.data())
+        return {};
+    return std::vector<char>(file.data(), file.data() + file.size());
+}
+
+class SoundTable : public testing::TestWithParam<SoundFile> {};
+
+TEST_P(SoundTable, FileIsAudibleUnclippedAndInTheMixersFormat) {
+    const SoundFile& f = GetParam();
+    std::vector<char> bytes = packedFile(std::string("data/sound/") + f.path);
+    ASSERT_FALSE(bytes.empty()) << f.path << " is not in data0.dat";
+    Pcm pcm = decodeOgg(bytes);
+    ASSERT_EQ(pcm.channels, f.channels) << f.path;
+    EXPECT_EQ(pcm.rate, 44100) << f.path;
+    EXPECT_GE(pcm.seconds(), f.minSeconds) << f.path;
+    EXPECT_LE(pcm.seconds(), f.maxSeconds) << f.path;
+    EXPECT_GE(peakOf(pcm), 32768 / 10) << f.path << " is too quiet";
+    EXPECT_GT(rmsDbfs(pcm), -40.0) << f.path << " is nearly silent";
+    EXPECT_EQ(clippedSamples(pcm), 0u) << f.path << " clips";
+    if (f.channels == 2) {
+        EXPECT_LT(loopJointRatio(pcm), 4.0) << f.path << " clicks at its loop joint";
+    }
+}
+
+std::string nameOf(const testing::TestParamInfo<SoundFile>& info) {
+    std::string name;
+    for (const char* p = info.param.path; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSounds, SoundTable, testing::ValuesIn(kFiles), nameOf);
+
+TEST(PackedSounds, TheGamesSoundPlayerOpensEveryEffectAndVoiceAndEveryTrackPlays) {
+    VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 1024);
+    SoundPlayer sound(mixer);
+    for (int id = 0; id < SoundPlayer::SOUND_NUMBER; ++id) {
+        const Dix::sp<Dix::OggDecoder>& decoder = sound.effectDecoder(id);
+        ASSERT_TRUE(decoder) << SoundPlayer::soundFileName(id);
+        EXPECT_TRUE(decoder->isOpened()) << SoundPlayer::soundFileName(id);
+        EXPECT_EQ(decoder->channels(), 1) << SoundPlayer::soundFileName(id);
+    }
+    for (int i = 0; i < SoundPlayer::MUSIC_NUMBER; ++i) {
+        sound.playBgm(i);
+        const Dix::StreamPlayer& music = sound.musicVoice();
+        ASSERT_EQ(music.state(), Dix::StreamPlayer::STATE_PLAYING) << SoundPlayer::musicFileName(i);
+        EXPECT_EQ(music.buffer().rate(), 44100) << SoundPlayer::musicFileName(i);
+    }
+}
+
+} // namespace
