@@ -77,7 +77,7 @@ CHECK
 
 # The game's own harness runs its hooks and ends in order.
 "$velmora" --help | grep -q '^usage' || fail "velmora-harness --help"
-expect "velmora-harness" 0 "" -- "$velmora" --script "$work/ok.txt" --frames 30
+expect "velmora-harness" 0 "F 0 screen Sequence::Loading" -- "$velmora" --script "$work/ok.txt" --frames 30
 
 [ "$failures" = 0 ] && echo "all harness checks passed"
 exit $((failures > 0))
