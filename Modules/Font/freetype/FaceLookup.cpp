@@ -95,11 +95,26 @@ FaceChoice describe(FcPattern* font) {
     return choice;
 }
 
+// The configuration of this process's fonts, loaded on first use and released at exit (fontconfig's own
+// default configuration is never released).
+FcConfig* processConfig() {
+    struct Owned {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~Owned() {
+            if (config) {
+                FcConfigDestroy(config);
+            }
+        }
+    };
+    static Owned owned;
+    return owned.config;
+}
+
 } // namespace
 
 FaceChoice findFace(const std::string& family, bool bold, bool italic, bool proportional, FcConfig* config) {
     if (!config) {
-        FcInit();
+        config = processConfig();
     }
     std::vector<const char*> candidates;
     if (!family.empty()) {
