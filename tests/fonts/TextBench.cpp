@@ -7,6 +7,8 @@
 #include <VuroZiv/Scene/StringRenderer.h>
 #include <freetype/FaceLookup.h>
 
+#include "SilentBackend.h"
+
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,37 +21,6 @@ using namespace VuroZiv;
 using namespace VuroZiv::Graphics;
 
 namespace {
-
-// Takes every call and does nothing with it, so the framework's own work is what is measured.
-class SilentBackend : public Backend {
-public:
-    void backBufferSize(int* width, int* height) override {
-        *width = 800;
-        *height = 600;
-    }
-    void beginFrame(const Rect&) override {}
-    bool present() override { return true; }
-    ResetResult reset() override { return ResetResult::RESET; }
-    void setBlendMode(BlendMode) override {}
-    void setCullMode(CullMode) override {}
-    void enableDepthTest(bool) override {}
-    void enableDepthWrite(bool) override {}
-    void setTransform(const Math::Matrix44&) override {}
-    void setDiffuseColor(const float*) override {}
-    int createTexture(int, int, int) override { return ++mNext; }
-    void uploadTexture(int, int, int, int, const std::uint32_t*) override {}
-    void destroyTexture(int) override {}
-    void bindTexture(int) override {}
-    int createVertexBuffer() override { return ++mNext; }
-    void uploadVertices(int, const Vertex*, int) override {}
-    void destroyVertexBuffer(int) override {}
-    void bindVertexBuffer(int) override {}
-    void draw(PrimitiveType, int, int) override {}
-    bool readPixels(const Rect&, std::uint32_t*) override { return false; }
-
-private:
-    int mNext = 0;
-};
 
 struct Device {
     Device() { Manager::create(std::make_unique<SilentBackend>(), 800, 600, false, false, false); }

@@ -3,6 +3,7 @@
 // only takes the calls, it measures the framework alone; on offscreen OpenGL the software driver's work is
 // added.
 #include "OffscreenGL.h"
+#include "SilentBackend.h"
 
 #include <SpriteDrawer.h>
 #include <VuroZiv/Graphics/Manager.h>
@@ -17,43 +18,6 @@ using namespace VuroZiv;
 using namespace VuroZiv::Graphics;
 
 namespace {
-
-// Takes every call and does nothing with it.
-class SilentBackend : public Backend {
-public:
-    void backBufferSize(int* width, int* height) override {
-        *width = 800;
-        *height = 600;
-    }
-    void beginFrame(const Rect&) override {}
-    bool present() override { return true; }
-    ResetResult reset() override { return ResetResult::RESET; }
-    void setBlendMode(BlendMode) override {}
-    void setCullMode(CullMode) override {}
-    void enableDepthTest(bool) override {}
-    void enableDepthWrite(bool) override {}
-    void setTransform(const Math::Matrix44&) override {}
-    void setDiffuseColor(const float*) override {}
-    int createTexture(int, int, int) override { return ++mNext; }
-    void uploadTexture(int, int, int, int, const std::uint32_t*) override {}
-    void destroyTexture(int) override {}
-    void bindTexture(int) override {}
-    int createVertexBuffer() override { return ++mNext; }
-    void uploadVertices(int, const Vertex* vertices, int count) override {
-        benchmark::DoNotOptimize(vertices);
-        mVertices += count;
-    }
-    void destroyVertexBuffer(int) override {}
-    void bindVertexBuffer(int) override {}
-    void draw(PrimitiveType, int, int) override { ++mDraws; }
-    bool readPixels(const Rect&, std::uint32_t*) override { return false; }
-
-    long long mVertices = 0;
-    long long mDraws = 0;
-
-private:
-    int mNext = 0;
-};
 
 constexpr int kDrawers = 16;
 constexpr int kSprites = 2000;
