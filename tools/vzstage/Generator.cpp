@@ -112,13 +112,13 @@ Layout buildLayout(const GenOptions& o, VuroZiv::Random& random) {
             cell.color = color;
         }
         Cell& turning = b.at(a + pick(random, 2), c + pick(random, 2));
-        turning.type = KINDS[pick(random, 10)];
+        turning.type = o.turnType != 0 ? o.turnType : KINDS[pick(random, 10)];
         turning.centerX = static_cast<float>(a) + 0.5f;
         turning.centerY = static_cast<float>(c) + 0.5f;
         ++i;
     }
     for (int i = 0, tries = 0; i < o.arrows && tries < 500; ++tries) {
-        const int kind = CELL_RIGHT + pick(random, 4);
+        const int kind = o.arrowType != 0 ? o.arrowType : CELL_RIGHT + pick(random, 4);
         const int dx = kind == CELL_RIGHT ? 1 : kind == CELL_LEFT ? -1 : 0;
         const int dy = kind == CELL_DOWN ? 1 : kind == CELL_UP ? -1 : 0;
         const int length = 2 + pick(random, 2);
@@ -184,6 +184,19 @@ std::unique_ptr<State> constructionState(const Layout& b, const Dictionary& dict
     state->mClearType = guide;
     return state;
 }
+
+} // namespace
+
+int cellTypeOf(const std::string& keyword) {
+    for (int i = 0; i < CELL_TYPE_COUNT; ++i) {
+        if (keyword == TYPE_KEYWORDS[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+namespace {
 
 ClearType parseCondition(int kind, const std::string& objectUtf8, const std::string& length) {
     ClearType c;
@@ -476,6 +489,15 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
                 return options[static_cast<std::size_t>(slot.x + slot.y * layout.w)] != fewest;
             });
         }
+        if (kind >= ClearType::WORDS_WITH_OBJECTS && pick(random, 4) != 0) {
+            // Mostly the drops that count, else the longest words, which the longer words grow from.
+            auto score = [&](const Choice& c) { return 100 * c.move.hits + c.move.longest; };
+            int best = 0;
+            for (const Choice& c : choices) {
+                best = std::max(best, score(c));
+            }
+            std::erase_if(choices, [&](const Choice& c) { return score(c) != best; });
+        }
         int total = 0;
         for (const Choice& c : choices) {
             total += c.weight;
@@ -555,9 +577,10 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             }
         }
     } else if (kind == ClearType::ONE_WORD) {
+        // A word of the second half, so that the way to it is not one drop long.
         std::string longest;
-        for (const Drop& d : drops) {
-            for (const std::string& t : d.texts) {
+        for (std::size_t i = drops.size() / 2; i < drops.size(); ++i) {
+            for (const std::string& t : drops[i].texts) {
                 longest = t.size() >= longest.size() ? t : longest;
             }
         }
@@ -588,7 +611,12 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             *why = "the solution meets no part of the condition";
             return false;
         }
-        final.number = o.count > 0 ? std::min(o.count, hits) : hits;
+        if (hits < o.count) {
+            *why = "the solution makes " + std::to_string(hits) + " of the " + std::to_string(o.count) +
+                   " hits asked for";
+            return false;
+        }
+        final.number = o.count > 0 ? o.count : hits;
     }
     // The solution ends where the stage is cleared.
     {
@@ -607,6 +635,10 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             return false;
         }
         drops.resize(end);
+        if (kind >= ClearType::WORDS_WITH_OBJECTS && static_cast<int>(end) < std::max(2, o.pieces / 2)) {
+            *why = "cleared after " + std::to_string(end) + " drops already";
+            return false;
+        }
     }
 
     // The pieces: the characters of the solution, some as infinite pieces, and decoys.
@@ -710,7 +742,9 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         Solver solver(*solving, o.solveLimit);
         const Solver::Result solved = solver.solve();
         if (!solved.solved) {
-            *why = "the solver finds no way within " + std::to_string(o.solveLimit) + " s";
+            char text[64];
+            std::snprintf(text, sizeof(text), "the solver finds no way within %g s", o.solveLimit);
+            *why = text;
             return false;
         }
         r.solverNodes = solved.nodes;

@@ -21,10 +21,12 @@ struct GenOptions {
     int arrows = 0;             // groups that slide
     int turns = 0;              // groups that turn
     int jumbo = 0;              // 2 x 2 big squares
+    int arrowType = 0;          // the arrows' cell type (3 ... 6); 0: any
+    int turnType = 0;           // the turning squares' cell type (7 ... 16); 0: any
     int clearKind = ClearType::FILL_BOARD;
     std::string object; // kinds 3 and 5; chosen from the solution when empty
     std::string length; // kinds 3, 4 and 6: "3", "3m" or the special keyword
-    int count = 0;      // most hits asked for (0: as many as the solution makes)
+    int count = 0;      // hits asked for (0: as many as the solution makes)
     int pieces = 8;     // drops of the solution (kind 1: until the board is full)
     int prefill = 1;    // words standing on the board at the start
     int decoys = 0;     // pieces the solution does not need
@@ -39,6 +41,9 @@ struct GenOptions {
     bool filter = true;       // keep only stages that random play fails most of the time
     double solveLimit = 20.0; // the solver must find a way within this (0: not asked)
 };
+
+// The cell type of a stage file's keyword (UTF-8: "BLOCK", "→", "R1", ...), or -1.
+int cellTypeOf(const std::string& keyword);
 
 // What a generated stage came out as.
 struct GenResult {

@@ -45,8 +45,9 @@ const char* const USAGE =
     "       DIR/stg<N>.txt (CP932) and DIR/stg<N>.moves (its solution). Options (texts in UTF-8):\n"
     "         --name TEXT --difficulty E|N|H|L|X --width W --height H --shape rect|diamond|cross\n"
     "         --holes N --stars N --arrows N --turns N --jumbo N     squares of each kind\n"
+    "         --arrow →|↑|←|↓ --turn R1..R4|L1..L4|I1|I2            the kind of every arrow, turn\n"
     "         --clear KIND (1 fill, 2 stars, 3 words with --object, 4 words of --length, 5 one word,\n"
-    "           6 chain of --length) --object TEXT --length 3|3m|雲鏡 --count N (most hits asked for)\n"
+    "           6 chain of --length) --object TEXT --length 3|3m|雲鏡 --count N (hits asked for)\n"
     "         --pieces N (drops of the solution) --prefill N (words on the board) --decoys N\n"
     "         --tokoroten N --infinite N --time SECONDS --serif1/2/3 TEXT (\\n breaks) --faces A,B,C\n"
     "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
@@ -210,6 +211,14 @@ int gen(const std::map<std::string, std::string>& args) {
             o.*(t->second) = value;
         } else if (key == "--serif1" || key == "--serif2" || key == "--serif3") {
             o.serif[key[7] - '1'] = value;
+        } else if (key == "--arrow" || key == "--turn") {
+            const int type = cellTypeOf(value);
+            const bool arrow = key == "--arrow";
+            if (arrow ? !isSlideType(type) : !isTurnType(type)) {
+                return fail(key +
+                            (arrow ? " must be one of → ↑ ← ↓" : " must be one of R1-R4, L1-L4, I1, I2"));
+            }
+            (arrow ? o.arrowType : o.turnType) = type;
         } else if (key == "--dic") {
             dic = value;
         } else if (key == "--out") {
