@@ -18,7 +18,9 @@ SoundPlayer& sound() {
     return *gSoundPlayer;
 }
 
-bool hasSound() { return gSoundPlayer != nullptr; }
+bool hasSound() {
+    return gSoundPlayer != nullptr;
+}
 
 } // namespace Sequence
 

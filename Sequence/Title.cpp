@@ -85,7 +85,9 @@ bool TitleFlyer::advanceAndDraw() {
     return false;
 }
 
-Title::Title() : Title(ITEM_STORY, 0) { sound().playSe(SE_TITLE); }
+Title::Title() : Title(ITEM_STORY, 0) {
+    sound().playSe(SE_TITLE);
+}
 
 Title::Title(int cursor) : Title(cursor, 1) {}
 

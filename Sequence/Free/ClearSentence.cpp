@@ -24,12 +24,12 @@ public:
 
     void number(int v) {
         auto big = [&](int px, int d) {
-            pieces.push_back({SentencePiece::CLEARCOND, px, 548, d < 5 ? 40 : 0, 96 + 30 * (d % 5), 40, 30, 40,
-                              30, kNumberTint, false});
+            pieces.push_back({SentencePiece::CLEARCOND, px, 548, d < 5 ? 40 : 0, 96 + 30 * (d % 5), 40, 30,
+                              40, 30, kNumberTint, false});
         };
         auto small = [&](int px, int d) {
-            pieces.push_back({SentencePiece::CLEARCOND, px, 548, d < 5 ? 47 : 7, 96 + 30 * (d % 5), 24, 30, 20,
-                              30, kNumberTint, false});
+            pieces.push_back({SentencePiece::CLEARCOND, px, 548, d < 5 ? 47 : 7, 96 + 30 * (d % 5), 24, 30,
+                              20, 30, kNumberTint, false});
         };
         if (v < 0 || v >= 1000) {
             return; // no room for such a number

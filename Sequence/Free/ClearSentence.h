@@ -18,8 +18,8 @@ struct SentencePiece {
     bool backdrop; // an opaque backing under a piece tile
 };
 
-// The sentence that tells a stage's clear condition, word pictures, numbers and object tiles left to right from
-// x = 17. A type outside 1 ... 6 gives no sentence.
+// The sentence that tells a stage's clear condition, word pictures, numbers and object tiles left to right
+// from x = 17. A type outside 1 ... 6 gives no sentence.
 std::vector<SentencePiece> clearSentence(const ClearType& clear);
 
 } // namespace Sequence::Free

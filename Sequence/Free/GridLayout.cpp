@@ -32,7 +32,9 @@ int characterCell(int series, const StageEntry& entry) {
     return entry.stageNumber() / 10 % 10;
 }
 
-bool rowsHiddenAbove(int scroll) { return scroll < 0; }
+bool rowsHiddenAbove(int scroll) {
+    return scroll < 0;
+}
 
 bool rowsHiddenBelow(int count, int scroll) {
     const int rows = (count + 3) / 4;
@@ -51,6 +53,8 @@ int unlockLevel(const SaveData& save) {
     return 0;
 }
 
-bool isUnlocked(const StageEntry& entry, int level) { return difficultyIndex(entry) <= level; }
+bool isUnlocked(const StageEntry& entry, int level) {
+    return difficultyIndex(entry) <= level;
+}
 
 } // namespace Sequence::Free

@@ -10,8 +10,8 @@ namespace Sequence::Free {
 SelectMenu::SelectMenu() = default;
 
 SelectMenu::SelectMenu(const int selection[4])
-    : mSeries(selection[0]), mStageIndex(selection[1]), mCursor(selection[2]), mScroll(selection[3]), mSlide(0),
-      mStageMode(true) {
+    : mSeries(selection[0]), mStageIndex(selection[1]), mCursor(selection[2]), mScroll(selection[3]),
+      mSlide(0), mStageMode(true) {
     VZ_ASSERT(mSeries >= 0 && mSeries < kSeriesNumber && "Free : no such series to resume.");
 }
 
@@ -27,7 +27,8 @@ void SelectMenu::storeSelection(int selection[4]) const {
     selection[3] = mScroll;
 }
 
-SelectMenu::Event SelectMenu::update(const MenuKeys& keys, std::span<const std::uint8_t> unlocked, SoundSink& sound) {
+SelectMenu::Event SelectMenu::update(const MenuKeys& keys, std::span<const std::uint8_t> unlocked,
+                                     SoundSink& sound) {
     if (!mStageMode) {
         if (mSlide < 20) {
             ++mSlide;

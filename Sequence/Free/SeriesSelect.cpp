@@ -23,7 +23,9 @@ enum Entry { FREE = 3, THUMBS = 5, SELECTOR = 25, CLEARCOND = 23, PANEL = 20, MO
 constexpr std::uint32_t kTextColor = 0xFF033547u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-TextureBank& bank() { return Sequence::Parent::instance()->textureBank(); }
+TextureBank& bank() {
+    return Sequence::Parent::instance()->textureBank();
+}
 
 SelectMenu startMenu(bool resume) {
     return resume ? SelectMenu(Sequence::Parent::instance()->mSelection) : SelectMenu();
@@ -195,7 +197,8 @@ void SeriesSelect::drawGrid(double t) {
             drawSprite(0, *mBack, x + 2, y + 2, 958, 125, 86, 76, 86, 76);
         }
         if (mMenu.isStageMode() && i == mMenu.stageIndex()) {
-            drawSprite(0, *mFront, x - 6, y - 7, 958, 283, 102, 94, 102, 94, menuGlowColor(mMenu.frameCount()));
+            drawSprite(0, *mFront, x - 6, y - 7, 958, 283, 102, 94, 102, 94,
+                       menuGlowColor(mMenu.frameCount()));
         }
     }
 }
@@ -248,7 +251,8 @@ void SeriesSelect::draw() {
 
     drawSprite(0, *mFront, static_cast<int>(335 * t + 479), 24, 0, 125, 311, 552, 311, 552);
     for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
-        drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, 312, 125 + 51 * i, 260, 47, 260, 47);
+        drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, 312, 125 + 51 * i, 260, 47, 260,
+                   47);
         if (mSeriesCleared[static_cast<std::size_t>(i)]) {
             drawSprite(0, *mFront, static_cast<int>(335 * t + 505), 71 + 51 * i, 346, 605, 41, 41, 41, 41);
         }

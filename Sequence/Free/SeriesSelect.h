@@ -57,8 +57,8 @@ private:
     std::unique_ptr<SpriteDrawer> mPanel;
     std::unique_ptr<SpriteDrawer> mMoji;
     std::unique_ptr<ScreenText> mText;
-    std::vector<StageEntry*> mEntries;     // the series' stages in list order
-    std::vector<std::uint8_t> mUnlocked;   // one flag per stage
+    std::vector<StageEntry*> mEntries;   // the series' stages in list order
+    std::vector<std::uint8_t> mUnlocked; // one flag per stage
     StageEntry* mSelected = nullptr;
 };
 

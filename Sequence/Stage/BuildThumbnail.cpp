@@ -18,7 +18,8 @@ ThumbBoard readWithPictures(int stageNumber) {
 
 StageThumbnail::StageThumbnail(int stageNumber)
     : StageThumbnail(readWithPictures(stageNumber), Parent::instance()->textureBank().get(FOUND),
-                     Parent::instance()->textureBank().get(DUMMY), Parent::instance()->textureBank().get(PANEL),
+                     Parent::instance()->textureBank().get(DUMMY),
+                     Parent::instance()->textureBank().get(PANEL),
                      Parent::instance()->textureBank().get(MOJI)) {}
 
 std::shared_ptr<StageThumbnail> buildThumbnail(int stageNumber) {

@@ -8,6 +8,8 @@ Parent::Parent(bool resume) : mChild(std::make_unique<Tutorial>(resume)) {}
 
 Parent::~Parent() = default;
 
-Base* Parent::update(Sequence::Parent*) { return stepFamily(this, mChild); }
+Base* Parent::update(Sequence::Parent*) {
+    return stepFamily(this, mChild);
+}
 
 } // namespace Sequence::Tutorial

@@ -64,9 +64,9 @@ Tutorial::~Tutorial() {
 }
 
 void Tutorial::selectLesson() {
-    StageEntry* entry =
-        mMenu.lesson() < static_cast<int>(mEntries.size()) ? mEntries[static_cast<std::size_t>(mMenu.lesson())]
-                                                           : nullptr;
+    StageEntry* entry = mMenu.lesson() < static_cast<int>(mEntries.size())
+                            ? mEntries[static_cast<std::size_t>(mMenu.lesson())]
+                            : nullptr;
     if (entry != mSelected) {
         if (mSelected) {
             releaseThumbnail(*mSelected);
@@ -124,8 +124,9 @@ void Tutorial::draw() {
     // The character swings along a shallow arc and back every 180 frames.
     const double v = std::fabs(static_cast<double>(frame % 180) / 3.0 - 30.0);
     const double angle = -20.0 * (std::sin((frame / 90.0 + 0.5) * std::numbers::pi) + 1.0);
-    drawSprite(0, *mFront, static_cast<int>(2.0 * v) - 20, static_cast<int>((v - 15.0) * (v - 15.0) / 5.0) + 350,
-               292, 595, 198, 193, 198, 193, 0xFFFFFFFFu, static_cast<float>(angle));
+    drawSprite(0, *mFront, static_cast<int>(2.0 * v) - 20,
+               static_cast<int>((v - 15.0) * (v - 15.0) / 5.0) + 350, 292, 595, 198, 193, 198, 193,
+               0xFFFFFFFFu, static_cast<float>(angle));
 
     if (mSelected) {
         mText->add(100, 126, mSelected->name, kTextColor);

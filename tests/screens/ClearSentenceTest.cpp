@@ -1,5 +1,5 @@
-#include "GAME/ClearType.h"
 #include "Sequence/Free/ClearSentence.h"
+#include "GAME/ClearType.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,11 @@ TEST(ClearSentence, TwoLettersOrMoreIsOneWordPicture) {
     const auto pieces = clearSentence(clear);
     ASSERT_GE(pieces.size(), 4u);
     // No number for the length: straight to the closing words of the length, then the count with two digits.
-    expectPieces({pieces.begin(), pieces.begin() + 5},
-                 {{C, 20, 546, 120, 122}, {C, 52, 546, 120, 154}, {C, 85, 546, 120, 187}, {C, 123, 548, 47, 126},
-                  {C, 143, 548, 47, 156}});
+    expectPieces({pieces.begin(), pieces.begin() + 5}, {{C, 20, 546, 120, 122},
+                                                        {C, 52, 546, 120, 154},
+                                                        {C, 85, 546, 120, 187},
+                                                        {C, 123, 548, 47, 126},
+                                                        {C, 143, 548, 47, 156}});
     EXPECT_EQ(pieces[3].width, 20);
     EXPECT_EQ(pieces[3].srcWidth, 24);
 }
@@ -76,11 +78,16 @@ TEST(ClearSentence, ObjectsAreTilesWithGlyphsJoinedByCommas) {
     clear.number = 1000; // too many to show: no digits
     const auto pieces = clearSentence(clear);
     const std::vector<Where> head = {
-        {SentencePiece::PANEL, 17, 543, 1400, 218}, {SentencePiece::MOJI, 17, 543, 388, 0},
-        {SentencePiece::PANEL, 57, 543, 1400, 218}, {SentencePiece::MOJI, 57, 543, 776, 0},
-        {C, 94, 548, 160, 188},                     {SentencePiece::PANEL, 132, 543, 1400, 218},
-        {SentencePiece::MOJI, 132, 543, 1164, 0},   {C, 172, 548, 120, 0},
-        {C, 202, 549, 120, 31},                     {C, 232, 547, 120, 59},
+        {SentencePiece::PANEL, 17, 543, 1400, 218},
+        {SentencePiece::MOJI, 17, 543, 388, 0},
+        {SentencePiece::PANEL, 57, 543, 1400, 218},
+        {SentencePiece::MOJI, 57, 543, 776, 0},
+        {C, 94, 548, 160, 188},
+        {SentencePiece::PANEL, 132, 543, 1400, 218},
+        {SentencePiece::MOJI, 132, 543, 1164, 0},
+        {C, 172, 548, 120, 0},
+        {C, 202, 549, 120, 31},
+        {C, 232, 547, 120, 59},
         {C, 262, 546, 240, 0},
     };
     ASSERT_GT(pieces.size(), head.size());

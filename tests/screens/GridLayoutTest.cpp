@@ -38,9 +38,12 @@ TEST(GridLayout, CardsInViewWithAndWithoutScrolling) {
         int column, row;
     };
     const Case cases[] = {
-        {0, 0, true, 0, 0},  {23, 0, true, 3, 5},  {24, 0, false, 0, 0}, // the sixth row peeks under the footer
-        {0, -1, true, 0, -1}, {4, -1, true, 0, 0}, {27, -1, true, 3, 5}, // and the row above under the header
-        {28, -1, false, 0, 0}, {3, -2, false, 0, 0}, {4, -2, true, 0, -1},
+        {0, 0, true, 0, 0},    {23, 0, true, 3, 5},
+        {24, 0, false, 0, 0}, // the sixth row peeks under the footer
+        {0, -1, true, 0, -1},  {4, -1, true, 0, 0},
+        {27, -1, true, 3, 5}, // and the row above under the header
+        {28, -1, false, 0, 0}, {3, -2, false, 0, 0},
+        {4, -2, true, 0, -1},
     };
     for (const Case& c : cases) {
         const CardPlace p = cardPlace(c.index, c.scroll);

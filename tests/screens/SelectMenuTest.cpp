@@ -50,7 +50,9 @@ struct Driver {
     }
 };
 
-std::vector<std::uint8_t> allOpen(int n) { return std::vector<std::uint8_t>(static_cast<std::size_t>(n), 1); }
+std::vector<std::uint8_t> allOpen(int n) {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(n), 1);
+}
 
 TEST(SelectMenu, KeysWaitForTheFadeIn) {
     Driver d;
@@ -127,7 +129,7 @@ TEST(SelectMenu, MovesInAGridOfSixStages) {
     // Down from row 0, column 3 lands on the last card, column 1 of row 1.
     d.frame(kDown);
     d.expectSelection(5, 5, 0);
-    d.frame(kDown); // the last row
+    d.frame(kDown);  // the last row
     d.frame(kRight); // the last card
     d.expectSelection(5, 5, 0);
     EXPECT_EQ(d.sound.take(), (std::vector<int>{3, 3, 3, 3}));

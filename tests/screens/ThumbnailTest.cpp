@@ -43,15 +43,16 @@ std::string rows(int width, int height) {
 
 TEST(ThumbBoard, ReadsTheSquaresOfTheBoard) {
     // あ is 82 A0 in Shift-JIS; the arrow right is 81 A8.
-    const std::string text = stageOf("width=\"3\" height=\"3\" name=\"x\"",
-                                     "<ClearType type=\"1\"/>"
-                                     "<State>"
-                                     "<Row y=\"0\"><Cell x=\"0\" type=\"STAR\" color=\"ff8000\"/>"
-                                     "<Cell x=\"1\" type=\"\x81\xA8\" moji=\"\x82\xA0\"/><Cell x=\"2\"/></Row>"
-                                     "<Row y=\"1\"><Cell x=\"0\" type=\"BLOCK\" jumbo=\"2\" moji=\"\x82\xA0\"/>"
-                                     "<Cell x=\"5\" type=\"STAR\"/><Cell x=\"2\" type=\"R1\" center=\"2.5,1.5\"/></Row>"
-                                     "<Row y=\"2\"><Cell x=\"2\" jumbo=\"3\" type=\"BLOCK\"/><Cell/><Cell/></Row>"
-                                     "</State><Hands><Hand n=\"0\" moji=\"\x82\xA0\"/></Hands>");
+    const std::string text =
+        stageOf("width=\"3\" height=\"3\" name=\"x\"",
+                "<ClearType type=\"1\"/>"
+                "<State>"
+                "<Row y=\"0\"><Cell x=\"0\" type=\"STAR\" color=\"ff8000\"/>"
+                "<Cell x=\"1\" type=\"\x81\xA8\" moji=\"\x82\xA0\"/><Cell x=\"2\"/></Row>"
+                "<Row y=\"1\"><Cell x=\"0\" type=\"BLOCK\" jumbo=\"2\" moji=\"\x82\xA0\"/>"
+                "<Cell x=\"5\" type=\"STAR\"/><Cell x=\"2\" type=\"R1\" center=\"2.5,1.5\"/></Row>"
+                "<Row y=\"2\"><Cell x=\"2\" jumbo=\"3\" type=\"BLOCK\"/><Cell/><Cell/></Row>"
+                "</State><Hands><Hand n=\"0\" moji=\"\x82\xA0\"/></Hands>");
     const ThumbBoard board = read(text);
     ASSERT_EQ(board.width, 3);
     ASSERT_EQ(board.height, 3);
@@ -100,7 +101,8 @@ TEST(ThumbBoard, BoardsThatDoNotMatchTheirSizeAreFatal) {
          "Sequence/Stage/LoadThumb.cpp:84 : \"State() : stage size is unknown.\""},
         {"zero width", stageOf("width=\"0\" height=\"2\"", rows(0, 2)),
          "Sequence/Stage/LoadThumb.cpp:84 : \"State() : stage size is unknown.\""},
-        {"the board before its size", "<Stage><State><Row y=\"0\"/></State><StageInfo width=\"1\" height=\"1\"/></Stage>",
+        {"the board before its size",
+         "<Stage><State><Row y=\"0\"/></State><StageInfo width=\"1\" height=\"1\"/></Stage>",
          "Sequence/Stage/LoadThumb.cpp:84 : \"State() : stage size is unknown.\""},
         {"a row missing", stageOf("width=\"2\" height=\"3\"", rows(2, 2)),
          "Sequence/Stage/LoadThumb.cpp:91 : \"stage height dosen't match.\""},
