@@ -18,9 +18,7 @@ SoundPlayer& sound() {
     return *gSoundPlayer;
 }
 
-bool hasSound() {
-    return gSoundPlayer != nullptr;
-}
+bool hasSound() { return gSoundPlayer != nullptr; }
 
 } // namespace Sequence
 

@@ -8,8 +8,8 @@ class SpriteDrawer;
 
 namespace Sequence {
 
-// The first screen: a character runs a figure of eight while the dictionaries are parsed a little every
-// frame; then the stage list is read and the title follows.
+// The first screen: a character runs a figure of eight while the dictionaries are parsed a little every frame;
+// then the stage list is read and the title follows.
 class Loading : public Child {
 public:
     Loading();
