@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace Sequence {
 
@@ -11,27 +10,19 @@ namespace Sequence {
 // 2048 characters in 128 strings. Strings are queued during the frame and drawn in one go by draw().
 class ScreenText {
 public:
-    struct Line {
-        int x;
-        int y;
-        std::string text; // Shift-JIS
-        std::uint32_t color;
-    };
-
     ScreenText();
     ~ScreenText();
     ScreenText(const ScreenText&) = delete;
     ScreenText& operator=(const ScreenText&) = delete;
 
+    // Shift-JIS text whose first line's top-left corner is (x, y).
     void add(int x, int y, std::string_view text, std::uint32_t color);
     void draw();
 
-    // What the last draw() drew, in queue order (for the screens' layout checks).
-    const std::vector<Line>& drawnLines() const { return mDrawn; }
+    class Impl;
 
 private:
-    std::vector<Line> mQueued;
-    std::vector<Line> mDrawn;
+    std::unique_ptr<Impl> mImpl;
 };
 
 } // namespace Sequence

@@ -31,7 +31,6 @@ public:
     int unlockLevel() const { return mUnlockLevel; }
     const StageEntry* selectedEntry() const { return mSelected; }
     int stageCount() const { return static_cast<int>(mEntries.size()); }
-    const ScreenText& text() const { return *mText; }
 
 private:
     void takeSeries();

@@ -27,7 +27,6 @@ public:
 
     const LessonMenu& menu() const { return mMenu; }
     const StageEntry* selectedEntry() const { return mSelected; }
-    const ScreenText& text() const { return *mText; }
 
 private:
     void selectLesson();

@@ -1,13 +1,19 @@
 #!/bin/bash
 # The title, the tutorial and free mode from boot under the scripted harness, on a stage list of our own:
 # menu keys, fades, wrap-arounds, the card grid's moves and locks, and the return to the same lesson or card.
+# Screenshots of the title menu, the tutorial list, the series list and the card grid are checked against
+# their references (with --update-references they are written there instead).
 # usage: menus-harness-test.sh <velmora-harness> <vzarc> <staged data1 folder> <data0.dat> <fixture stages>
+#            <shot-compare> <reference folder> [--update-references]
 set -u
 harness="$1"
 vzarc="$2"
 data1="$3"
 data0="$4"
 stages="$5"
+compare="$6"
+references="$7"
+update="${8:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -108,6 +114,21 @@ has free "$(at 590)" "screen Sequence::Title"
 cp "$work/free.trace" "$work/free-first.trace"
 run free "$(cat "$work/free.txt")"
 cmp -s "$work/free.trace" "$work/free-first.trace" || fail "free: a second run traced differently"
+
+# Pictures: the menus as a player sees them (software GL under the offscreen video driver).
+run shots "$(at 15) press space\n$(at 25) shot $work/title-menu.png\n$(at 30) press down\n$(at 40) press down\n\
+$(at 50) press z\n$(at 200) shot $work/tutorial-list.png\n$(at 210) press x\n$(at 240) press up\n$(at 250) press z\n\
+$(at 380) shot $work/series-list.png\n$(at 390) press down\n$(at 400) press z\n$(at 430) press right\n\
+$(at 434) press down\n$(at 460) shot $work/card-grid.png\n$(at 470) end\n"
+for picture in title-menu tutorial-list series-list card-grid; do
+    if [ "$update" = "--update-references" ]; then
+        cp "$work/$picture.png" "$references/$picture.png"
+    elif [ ! -f "$work/$picture.png" ]; then
+        fail "shots: no $picture.png"
+    else
+        "$compare" "$references/$picture.png" "$work/$picture.png" || fail "shots: $picture.png differs"
+    fi
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s); traces in order:"
