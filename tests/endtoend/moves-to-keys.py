@@ -13,8 +13,11 @@ SHOW_FRAMES = 420  # what a placement may take to show: words one per 60 frames,
 
 
 def read_hands(stage_text):
-    info = re.search(r'<StageInfo\b[^>]*>', stage_text).group(0)
-    count = int(re.search(r'\bnhands="(\d+)"', info).group(1))
+    info = re.search(r'<StageInfo\b[^>]*>', stage_text)
+    count = re.search(r'\bnhands="(\d+)"', info.group(0)) if info else None
+    if not count:
+        raise ValueError('the stage file gives no number of pieces')
+    count = int(count.group(1))
     hands = re.search(r'<Hands\b([^>]*)>', stage_text)
     tokoroten = 0
     if hands:
@@ -67,14 +70,21 @@ class Selector:
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] in ('-h', '--help'):
+    if len(sys.argv) == 2 and sys.argv[1] in ('-h', '--help'):
         print(__doc__.strip())
-        return 0 if len(sys.argv) == 2 else 2
-    stage_text = open(sys.argv[1], encoding='cp932').read()
-    moves = [line.split() for line in open(sys.argv[2], encoding='utf-8')
-             if line.strip() and not line.lstrip().startswith('#')]
-    frame = int(sys.argv[3])
-    count, tokoroten, infinite = read_hands(stage_text)
+        return 0
+    if len(sys.argv) != 4:
+        print('moves-to-keys: STAGE_FILE MOVES_FILE FIRST_FRAME are needed (see --help)', file=sys.stderr)
+        return 2
+    try:
+        stage_text = open(sys.argv[1], encoding='cp932').read()
+        moves = [line.split() for line in open(sys.argv[2], encoding='utf-8')
+                 if line.strip() and not line.lstrip().startswith('#')]
+        frame = int(sys.argv[3])
+        count, tokoroten, infinite = read_hands(stage_text)
+    except (OSError, ValueError) as error:
+        print(f'moves-to-keys: {error}', file=sys.stderr)
+        return 1
     selector = Selector(count, tokoroten)
     cursor = [0, 0]
     placed = []
@@ -98,6 +108,9 @@ def main():
             print(f'moves-to-keys: cannot read {" ".join(move)}', file=sys.stderr)
             return 1
         hand, x, y = (int(v) for v in move[1:])
+        if hand not in selector.pieces:
+            print(f'moves-to-keys: piece {hand} is not in the list', file=sys.stderr)
+            return 1
         target = selector.pieces.index(hand)
         while selector.index != target:
             dy = 1 if target > selector.index else -1
