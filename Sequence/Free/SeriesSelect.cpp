@@ -122,7 +122,8 @@ void SeriesSelect::closeCharacterSheet() {
 
 Base* SeriesSelect::update(Parent*) {
     // A screen that ran before may have let a shared picture go; the drawers need their entries filled.
-    for (int entry : {static_cast<int>(FREE), static_cast<int>(SELECTOR), mThumbsEntry}) {
+    for (int entry : {static_cast<int>(FREE), static_cast<int>(SELECTOR), static_cast<int>(CLEARCOND),
+                      static_cast<int>(PANEL), static_cast<int>(MOJI), mThumbsEntry}) {
         bank().get(entry);
     }
     if (mChara) {
