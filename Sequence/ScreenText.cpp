@@ -17,8 +17,8 @@ namespace Sequence {
 class ScreenText::Impl {
 public:
     Impl()
-        : mFont(VuroZiv::Scene::Font::create(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), 24, false, false,
-                                             false, true, 512, 512)),
+        : mFont(VuroZiv::Scene::Font::create(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), 24, false,
+                                             false, false, true, 512, 512)),
           mRenderer(VuroZiv::Scene::StringRenderer::create(2048, 128)) {
         mRenderer.setFont(mFont);
     }

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     Picture reference;
     Picture shot;
     if (!readPng(files[0].c_str(), reference) || !readPng(files[1].c_str(), shot)) {
-        std::fprintf(stderr, "shot-compare: cannot read %s or %s as PNG\n", files[0].c_str(), files[1].c_str());
+        std::fprintf(stderr, "shot-compare: cannot read %s or %s as PNG\n", files[0].c_str(),
+                     files[1].c_str());
         return 2;
     }
     if (reference.width != shot.width || reference.height != shot.height) {

@@ -115,11 +115,12 @@ cp "$work/free.trace" "$work/free-first.trace"
 run free "$(cat "$work/free.txt")"
 cmp -s "$work/free.trace" "$work/free-first.trace" || fail "free: a second run traced differently"
 
-# Pictures: the menus as a player sees them (software GL under the offscreen video driver).
+# Pictures: the menus as a player sees them (software GL under the offscreen video driver). The free-mode
+# pictures show series 3, whose card pictures stay empty while the game has no stages of that series.
 run shots "$(at 15) press space\n$(at 25) shot $work/title-menu.png\n$(at 30) press down\n$(at 40) press down\n\
 $(at 50) press z\n$(at 200) shot $work/tutorial-list.png\n$(at 210) press x\n$(at 240) press up\n$(at 250) press z\n\
-$(at 380) shot $work/series-list.png\n$(at 390) press down\n$(at 400) press z\n$(at 430) press right\n\
-$(at 434) press down\n$(at 460) shot $work/card-grid.png\n$(at 470) end\n"
+$(at 380) press down\n$(at 384) press down\n$(at 400) shot $work/series-list.png\n$(at 410) press z\n\
+$(at 440) press right\n$(at 444) press down\n$(at 470) shot $work/card-grid.png\n$(at 480) end\n"
 for picture in title-menu tutorial-list series-list card-grid; do
     if [ "$update" = "--update-references" ]; then
         cp "$work/$picture.png" "$references/$picture.png"
