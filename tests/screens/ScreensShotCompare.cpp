@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: shot-compare REFERENCE.png SHOT.png [--tolerance N] [--fraction F]\n"
+const char* const USAGE = "usage: screens-shot-compare REFERENCE.png SHOT.png [--tolerance N] [--fraction F]\n"
                           "Exit 0 when at most the fraction F (default 0.002) of the pixels differ by more\n"
                           "than N (default 24) in a channel, 1 when the pictures differ, 2 on bad use.\n";
 
@@ -61,18 +61,18 @@ int main(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] != '-') {
             files.push_back(arg);
         } else {
-            std::fprintf(stderr, "shot-compare: unknown argument '%s' (see --help)\n", arg.c_str());
+            std::fprintf(stderr, "screens-shot-compare: unknown argument '%s' (see --help)\n", arg.c_str());
             return 2;
         }
     }
     if (files.size() != 2) {
-        std::fputs("shot-compare: two pictures are needed (see --help)\n", stderr);
+        std::fputs("screens-shot-compare: two pictures are needed (see --help)\n", stderr);
         return 2;
     }
     Picture reference;
     Picture shot;
     if (!readPng(files[0].c_str(), reference) || !readPng(files[1].c_str(), shot)) {
-        std::fprintf(stderr, "shot-compare: cannot read %s or %s as PNG\n", files[0].c_str(),
+        std::fprintf(stderr, "screens-shot-compare: cannot read %s or %s as PNG\n", files[0].c_str(),
                      files[1].c_str());
         return 2;
     }
