@@ -11,9 +11,10 @@
 
 namespace {
 
-const char* const USAGE = "usage: screens-shot-compare REFERENCE.png SHOT.png [--tolerance N] [--fraction F]\n"
-                          "Exit 0 when at most the fraction F (default 0.002) of the pixels differ by more\n"
-                          "than N (default 24) in a channel, 1 when the pictures differ, 2 on bad use.\n";
+const char* const USAGE =
+    "usage: screens-shot-compare REFERENCE.png SHOT.png [--tolerance N] [--fraction F]\n"
+    "Exit 0 when at most the fraction F (default 0.002) of the pixels differ by more\n"
+    "than N (default 24) in a channel, 1 when the pictures differ, 2 on bad use.\n";
 
 struct Picture {
     unsigned width = 0;
