@@ -5,6 +5,7 @@
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/SpriteDrawer.h"
+#include "Sequence/TitleBadge.h"
 
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Input/Manager.h>
@@ -84,7 +85,9 @@ bool TitleFlyer::advanceAndDraw() {
     return false;
 }
 
-Title::Title() : Title(ITEM_STORY, 0) { sound().playSe(SE_TITLE); }
+Title::Title() : Title(ITEM_STORY, 0) {
+    sound().playSe(SE_TITLE);
+}
 
 Title::Title(int cursor) : Title(cursor, 1) {}
 
@@ -155,7 +158,7 @@ Base* Title::startModeWhenReady() {
 
 void Title::drawBadge() {
     const int percent = mCursor == ITEM_STORY ? mStoryPercent : mCursor == ITEM_FREE ? mFreePercent : 0;
-    if (percent == 0) {
+    if (percent <= 0) {
         return;
     }
     const double a = std::sin(mFrameCount / 20.0);
@@ -163,13 +166,9 @@ void Title::drawBadge() {
     const int dy = static_cast<int>(10 * std::sin(a));
     const bool story = mCursor == ITEM_STORY;
     drawSprite(0, *mDrawer, dx + (story ? 525 : 520), dy + (story ? 305 : 355), 423, 315, 98, 68, 98, 68);
-    // Digits from the last one leftwards, so the number stays centred on one point whatever its length.
-    const int lastDigit = static_cast<int>(std::log10(percent));
-    int x = dx + (story ? 563 : 558) + 9 * lastDigit;
     const int y = dy + (story ? 325 : 375);
-    for (int value = percent; value > 0; value /= 10) {
-        drawSprite(0, *mDrawer, x, y, 431 + 18 * (value % 10), 417, 18, 20, 18, 20);
-        x -= 18;
+    for (const BadgeDigit& d : badgeDigits(percent, dx + (story ? 563 : 558))) {
+        drawSprite(0, *mDrawer, d.x, y, 431 + 18 * d.digit, 417, 18, 20, 18, 20);
     }
 }
 

@@ -1,11 +1,15 @@
 #include "Sequence/Free/Parent.h"
 
-#include "Sequence/Title.h"
+#include "Sequence/Free/SeriesSelect.h"
 
 namespace Sequence::Free {
 
-Parent::Parent(int) {}
+Parent::Parent(bool resume) : mChild(std::make_unique<SeriesSelect>(resume)) {}
 
-Base* Parent::update(Sequence::Parent*) { return new Title(1); }
+Parent::~Parent() = default;
+
+Base* Parent::update(Sequence::Parent*) {
+    return stepFamily(this, mChild);
+}
 
 } // namespace Sequence::Free

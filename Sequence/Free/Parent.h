@@ -2,20 +2,28 @@
 
 #include "Sequence/Base.h"
 
+#include <memory>
+
 namespace Sequence::Free {
 
 class Parent;
 // A screen of this mode.
 class Child : public FamilyChild<Parent> {};
 
-// The mode's parent. A stand-in until the mode's screens are built: it goes straight back to the title's
-// menu with this mode's item highlighted.
+// Free mode: runs its one screen, the series and stage select.
 class Parent : public Sequence::Child {
 public:
-    explicit Parent(int resume);
+    // resume: back from a free game, on the card that was played.
+    explicit Parent(bool resume);
+    ~Parent() override;
     using Sequence::Child::update;
     Base* update(Sequence::Parent* parent) override;
     const char* name() const override { return "Sequence::Free::Parent"; }
+
+    Free::Child* child() { return mChild.get(); }
+
+private:
+    std::unique_ptr<Free::Child> mChild;
 };
 
 } // namespace Sequence::Free

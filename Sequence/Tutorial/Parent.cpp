@@ -1,11 +1,15 @@
 #include "Sequence/Tutorial/Parent.h"
 
-#include "Sequence/Title.h"
+#include "Sequence/Tutorial/Tutorial.h"
 
 namespace Sequence::Tutorial {
 
-Parent::Parent(int) {}
+Parent::Parent(bool resume) : mChild(std::make_unique<Tutorial>(resume)) {}
 
-Base* Parent::update(Sequence::Parent*) { return new Title(2); }
+Parent::~Parent() = default;
+
+Base* Parent::update(Sequence::Parent*) {
+    return stepFamily(this, mChild);
+}
 
 } // namespace Sequence::Tutorial

@@ -2,20 +2,28 @@
 
 #include "Sequence/Base.h"
 
+#include <memory>
+
 namespace Sequence::Tutorial {
 
 class Parent;
 // A screen of this mode.
 class Child : public FamilyChild<Parent> {};
 
-// The mode's parent. A stand-in until the mode's screens are built: it goes straight back to the title's
-// menu with this mode's item highlighted.
+// The tutorial mode: runs its one screen, the lesson list.
 class Parent : public Sequence::Child {
 public:
-    explicit Parent(int resume);
+    // resume: back from a tutorial game, on the lesson that was played.
+    explicit Parent(bool resume);
+    ~Parent() override;
     using Sequence::Child::update;
     Base* update(Sequence::Parent* parent) override;
     const char* name() const override { return "Sequence::Tutorial::Parent"; }
+
+    Tutorial::Child* child() { return mChild.get(); }
+
+private:
+    std::unique_ptr<Tutorial::Child> mChild;
 };
 
 } // namespace Sequence::Tutorial

@@ -114,7 +114,8 @@ TEST(FontFace, BlankAndUnmappedCodesGiveTransparentCellsOfTheirWidth) {
                           {' ', (full.width + 1) / 2},
                           {0x82, (full.width + 1) / 2},
                           {0x8540, full.width},
-                          {0x7F, (full.width + 1) / 2}};
+                          {0x7F, (full.width + 1) / 2},
+                          {0xF040, full.width}}; // user-defined: a private-use character no face has
     for (const Case& c : cases) {
         Ink ink = inkOf(*font, c.code);
         EXPECT_EQ(ink.sum, 0) << std::hex << c.code;
@@ -182,8 +183,8 @@ TEST(FontFace, WithoutAJapaneseFaceOneLineIsWrittenAndTextStillLaysOut) {
     EXPECT_NE(debug.lines()[0].find("no Japanese face"), std::string::npos) << debug.lines()[0];
     EXPECT_EQ(face.family, "DejaVu Sans");
     FontImplOS font(std::make_unique<FreeTypeGlyphSource>(face, 24, false, false, true), true, 512, 512);
-    EXPECT_GT(inkOf(font, 'A').sum, 0); // Latin letters still draw
-    inkOf(font, code("あ"));            // a character the face lacks still gets a line-tall cell
+    EXPECT_GT(inkOf(font, 'A').sum, 0);        // Latin letters still draw
+    EXPECT_EQ(inkOf(font, code("あ")).sum, 0); // a character the face lacks is a blank, line-tall cell
     EXPECT_EQ(font.glyph(code("あ"))->height, 24);
 
     // A configuration without any face: a blank font of the right height, no crash.

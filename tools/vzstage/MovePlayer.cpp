@@ -1,6 +1,7 @@
 #include "MovePlayer.h"
 
 #include "StageJson.h"
+#include "StagePlay.h"
 
 #include "GAME/KeySnapshot.h"
 #include "GAME/State.h"
@@ -44,6 +45,7 @@ bool MovePlayer::play(const std::string& line, std::string* error) {
         return true;
     }
     std::string extra;
+    mLastRefused = false;
     if (verb == "undo") {
         if (in >> extra) {
             *error = "undo takes no arguments";
@@ -70,28 +72,13 @@ bool MovePlayer::play(const std::string& line, std::string* error) {
         return false;
     }
     mSounds.take();
-    const bool placed = isPickable(hand) && mState.placeAt(hand, mState.mHands[hand].moji, x, y);
+    const bool placed = ::isPickable(mState, hand) && mState.placeAt(hand, mState.mHands[hand].moji, x, y);
+    mLastRefused = !placed;
     mTrace << "place " << hand << ' ' << x << ' ' << y << (placed ? " ok" : " refused") << '\n';
     if (placed) {
         runDisplays();
     }
     traceState();
-    return true;
-}
-
-// What the keyboard could pick: an unused piece with a character, within the first N when tokoroten is N.
-bool MovePlayer::isPickable(int hand) const {
-    const Hand& piece = mState.mHands[hand];
-    if (piece.used || piece.moji == 0) {
-        return false;
-    }
-    if (mState.mTokoroten > 0) {
-        int position = 0;
-        for (int i = 0; i < hand; ++i) {
-            position += mState.mHands[i].used ? 0 : 1;
-        }
-        return position < mState.mTokoroten;
-    }
     return true;
 }
 

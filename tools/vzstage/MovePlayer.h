@@ -29,13 +29,15 @@ public:
     bool play(const std::string& line, std::string* error);
     // True once the stage is cleared: later moves are not read.
     bool isFinished() const;
+    // True when the last move was a drop the rules refused.
+    bool lastRefused() const { return mLastRefused; }
 
 private:
-    bool isPickable(int hand) const;
     void runDisplays();
     void traceState();
 
     State& mState;
     FrameSounds& mSounds;
     std::ostream& mTrace;
+    bool mLastRefused = false;
 };

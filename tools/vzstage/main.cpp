@@ -1,9 +1,11 @@
 // vzstage: checks a stage file and plays moves on the rules.
+#include "Generator.h"
 #include "MovePlayer.h"
+#include "Solver.h"
 #include "StageJson.h"
+#include "StagePlay.h"
 
 #include "GAME/Dictionary.h"
-#include "GAME/FolderDictionarySource.h"
 #include "GAME/State.h"
 
 #include <VuroZiv/Assert.h>
@@ -14,8 +16,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -23,6 +26,9 @@ namespace {
 const char* const USAGE =
     "usage: vzstage check STAGE\n"
     "       vzstage play STAGE --dic DIR --moves FILE\n"
+    "       vzstage verify STAGE --dic DIR --solution FILE\n"
+    "       vzstage solve STAGE --dic DIR [--limit SECONDS]\n"
+    "       vzstage gen --dic DIR --number N --out DIR [options]\n"
     "\n"
     "check  loads a stage file (text or binary) and prints it as one JSON object (text in UTF-8).\n"
     "play   plays moves on the rules and prints a trace line per event. DIR holds the five dictionary\n"
@@ -31,21 +37,28 @@ const char* const USAGE =
     "         undo                   take back the last placement\n"
     "       Blank lines and lines starting with # are skipped; after the stage is cleared the rest is not "
     "read.\n"
+    "verify replays a solution (moves as for play) and exits 0 only if every drop is accepted and the stage\n"
+    "       ends cleared.\n"
+    "solve  searches for a way to clear the stage (depth first, positions seen once, at most SECONDS,\n"
+    "       default 60) and prints it as moves, with a comment line of the effort; exit 1 if none is found.\n"
+    "gen    builds a stage by playing dictionary words onto a board through the rules and writes\n"
+    "       DIR/stg<N>.txt (CP932) and DIR/stg<N>.moves (its solution). Options (texts in UTF-8):\n"
+    "         --name TEXT --difficulty E|N|H|L|X --width W --height H --shape rect|diamond|cross\n"
+    "         --holes N --stars N --arrows N --turns N --jumbo N     squares of each kind\n"
+    "         --arrow →|↑|←|↓ --turn R1..R4|L1..L4|I1|I2            the kind of every arrow, turn\n"
+    "         --clear KIND (1 fill, 2 stars, 3 words with --object, 4 words of --length, 5 one word,\n"
+    "           6 chain of --length) --object TEXT --length 3|3m|雲鏡 --count N (hits asked for)\n"
+    "         --pieces N (drops of the solution) --prefill N (words on the board) --decoys N\n"
+    "         --tokoroten N --infinite N --time SECONDS --serif1/2/3 TEXT (\\n breaks) --faces A,B,C\n"
+    "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
+    "       A stage is kept only if random play (seeds 1..tries) fails to clear it more than half the time\n"
+    "       and the solver clears it within the limit; the summary line goes to standard error.\n"
     "\n"
     "A stage that cannot be played prints the loader's assertion line on standard error; exit status 1.\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "vzstage: %s\n", message.c_str());
     return 1;
-}
-
-bool readFile(const std::string& name, std::string* bytes) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // The number a stage file is named after ("stg101.txt" gives 101), else 0; the file's own number wins.
@@ -65,7 +78,7 @@ void printAssertion(const char*, const char* message) {
 std::unique_ptr<State> loadState(const std::string& name, const Dictionary* dictionary, SoundSink* sound,
                                  std::string* error) {
     std::string bytes;
-    if (!readFile(name, &bytes)) {
+    if (!readWholeFile(name, &bytes)) {
         *error = "cannot read " + name;
         return nullptr;
     }
@@ -83,25 +96,24 @@ int check(const std::string& stageName) {
     return 0;
 }
 
-int play(const std::string& stageName, const std::string& dicFolder, const std::string& movesName) {
+int play(const std::string& stageName, const std::string& dicFolder, const std::string& movesName,
+         bool verifying) {
     std::string error;
-    auto source = FolderDictionarySource::open(dicFolder, &error);
-    if (!source) {
+    const auto dictionary = loadDictionary(dicFolder, &error);
+    if (!dictionary) {
         return fail(error);
-    }
-    Dictionary dictionary(std::move(source));
-    while (!dictionary.loadStep()) {
     }
     std::ifstream moves(movesName);
     if (!moves) {
         return fail("cannot read " + movesName);
     }
     FrameSounds sounds;
-    const auto state = loadState(stageName, &dictionary, &sounds, &error);
+    const auto state = loadState(stageName, dictionary.get(), &sounds, &error);
     if (!state) {
         return fail(error);
     }
-    MovePlayer player(*state, sounds, std::cout);
+    std::ostringstream quiet;
+    MovePlayer player(*state, sounds, verifying ? quiet : std::cout);
     std::string line;
     int number = 0;
     while (!player.isFinished() && std::getline(moves, line)) {
@@ -110,8 +122,174 @@ int play(const std::string& stageName, const std::string& dicFolder, const std::
             std::cout.flush();
             return fail(movesName + ":" + std::to_string(number) + ": " + error);
         }
+        if (verifying && player.lastRefused()) {
+            return fail(movesName + ":" + std::to_string(number) + ": the rules refuse \"" + line + "\"");
+        }
+    }
+    if (verifying) {
+        if (!state->isCleared()) {
+            return fail(stageName + ": not cleared after the " + std::to_string(number) + " lines of " +
+                        movesName);
+        }
+        std::printf("%s: cleared, score %d\n", stageName.c_str(), state->mScore);
     }
     return 0;
+}
+
+int solve(const std::string& stageName, const std::string& dicFolder, double limit) {
+    std::string error;
+    const auto dictionary = loadDictionary(dicFolder, &error);
+    if (!dictionary) {
+        return fail(error);
+    }
+    const auto state = loadState(stageName, dictionary.get(), nullptr, &error);
+    if (!state) {
+        return fail(error);
+    }
+    Solver solver(*state, limit);
+    const Solver::Result result = solver.solve();
+    if (!result.solved) {
+        return fail(
+            stageName + (result.timedOut ? ": no solution found within " : ": no solution (searched ") +
+            (result.timedOut ? std::to_string(limit) + " s" : std::to_string(result.nodes) + " positions)"));
+    }
+    std::printf("# %zu drops, %ld positions searched, %.3f s\n", result.moves.size(), result.nodes,
+                result.seconds);
+    for (const StageMove& m : result.moves) {
+        std::printf("place %d %d %d\n", m.hand, m.x, m.y);
+    }
+    return 0;
+}
+
+bool toInt(const std::string& text, int* out) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < -1000000 || value > 1000000) {
+        return false;
+    }
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool toSeconds(const std::string& text, double* out) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value >= 0.0 && value < 1.0e6)) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+int gen(const std::map<std::string, std::string>& args) {
+    GenOptions o;
+    std::string dic;
+    std::string out;
+    for (const auto& [key, value] : args) {
+        static const std::map<std::string, int GenOptions::*> INTS = {
+            {"--number", &GenOptions::number},     {"--width", &GenOptions::width},
+            {"--height", &GenOptions::height},     {"--holes", &GenOptions::holes},
+            {"--stars", &GenOptions::stars},       {"--arrows", &GenOptions::arrows},
+            {"--turns", &GenOptions::turns},       {"--jumbo", &GenOptions::jumbo},
+            {"--clear", &GenOptions::clearKind},   {"--count", &GenOptions::count},
+            {"--pieces", &GenOptions::pieces},     {"--prefill", &GenOptions::prefill},
+            {"--decoys", &GenOptions::decoys},     {"--tokoroten", &GenOptions::tokoroten},
+            {"--infinite", &GenOptions::infinite}, {"--time", &GenOptions::time},
+            {"--seed", &GenOptions::seed},         {"--attempts", &GenOptions::attempts},
+            {"--tries", &GenOptions::tries},
+        };
+        static const std::map<std::string, std::string GenOptions::*> TEXTS = {
+            {"--name", &GenOptions::name},     {"--difficulty", &GenOptions::difficulty},
+            {"--shape", &GenOptions::shape},   {"--object", &GenOptions::object},
+            {"--length", &GenOptions::length}, {"--faces", &GenOptions::faces},
+        };
+        if (const auto i = INTS.find(key); i != INTS.end()) {
+            if (!toInt(value, &(o.*(i->second)))) {
+                return fail(key + " needs a whole number, not \"" + value + "\"");
+            }
+        } else if (const auto t = TEXTS.find(key); t != TEXTS.end()) {
+            o.*(t->second) = value;
+        } else if (key == "--serif1" || key == "--serif2" || key == "--serif3") {
+            o.serif[key[7] - '1'] = value;
+        } else if (key == "--arrow" || key == "--turn") {
+            const int type = cellTypeOf(value);
+            const bool arrow = key == "--arrow";
+            if (arrow ? !isSlideType(type) : !isTurnType(type)) {
+                return fail(key +
+                            (arrow ? " must be one of → ↑ ← ↓" : " must be one of R1-R4, L1-L4, I1, I2"));
+            }
+            (arrow ? o.arrowType : o.turnType) = type;
+        } else if (key == "--dic") {
+            dic = value;
+        } else if (key == "--out") {
+            out = value;
+        } else if (key == "--no-filter") {
+            o.filter = false;
+        } else if (key == "--solve-limit") {
+            if (!toSeconds(value, &o.solveLimit)) {
+                return fail("--solve-limit needs seconds, not \"" + value + "\"");
+            }
+        } else {
+            return fail("unknown option " + key + " (see vzstage --help)");
+        }
+    }
+    if (dic.empty() || out.empty() || o.number <= 0) {
+        return fail("gen needs --dic DIR, --out DIR and --number N (see vzstage --help)");
+    }
+    if (o.width < 2 || o.height < 2 || o.width > State::MAX_WIDTH || o.height > State::MAX_HEIGHT) {
+        return fail("the board must be 2 to " + std::to_string(State::MAX_WIDTH) + " wide and 2 to " +
+                    std::to_string(State::MAX_HEIGHT) + " high");
+    }
+    if (o.clearKind < ClearType::FILL_BOARD || o.clearKind > ClearType::CHAIN) {
+        return fail("--clear must be 1 to 6");
+    }
+    if (o.shape != "rect" && o.shape != "diamond" && o.shape != "cross") {
+        return fail("--shape must be rect, diamond or cross");
+    }
+    if (o.pieces < 1 || o.attempts < 1 || o.tries < 1 || o.tokoroten < 0) {
+        return fail("--pieces, --attempts and --tries must be at least 1, --tokoroten at least 0");
+    }
+    std::string error;
+    const auto dictionary = loadDictionary(dic, &error);
+    if (!dictionary) {
+        return fail(error);
+    }
+    Generator generator(*dictionary, dic);
+    GenResult result;
+    if (!generator.generate(o, &result, &error)) {
+        return fail("stg" + std::to_string(o.number) + ": " + error);
+    }
+    const std::string base = out + "/stg" + std::to_string(o.number);
+    std::ofstream stage(base + ".txt", std::ios::binary);
+    stage << result.stageText;
+    std::ofstream moves(base + ".moves", std::ios::binary);
+    moves << result.moves;
+    if (!stage || !moves) {
+        return fail("cannot write " + base + ".txt and .moves");
+    }
+    std::fprintf(stderr, "%s\n", result.summary.c_str());
+    return 0;
+}
+
+// "--key value" pairs after the command's fixed arguments; a few keys are flags without a value.
+bool options(int argc, char** argv, int first, std::map<std::string, std::string>* out, std::string* error) {
+    for (int i = first; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key.rfind("--", 0) != 0) {
+            *error = "unexpected argument " + key + " (see vzstage --help)";
+            return false;
+        }
+        if (key == "--no-filter") {
+            (*out)[key] = "";
+            continue;
+        }
+        if (i + 1 >= argc) {
+            *error = key + " needs a value (see vzstage --help)";
+            return false;
+        }
+        (*out)[key] = argv[++i];
+    }
+    return true;
 }
 
 } // namespace
@@ -125,25 +303,45 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "check") == 0) {
         return check(argv[2]);
     }
-    if (argc >= 3 && std::strcmp(argv[1], "play") == 0) {
-        std::string dic;
-        std::string moves;
-        for (int i = 3; i < argc; i += 2) {
-            if (i + 1 >= argc) {
-                return fail(std::string(argv[i]) + " needs a value (see vzstage --help)");
-            }
-            if (std::strcmp(argv[i], "--dic") == 0) {
-                dic = argv[i + 1];
-            } else if (std::strcmp(argv[i], "--moves") == 0) {
-                moves = argv[i + 1];
-            } else {
-                return fail(std::string("unknown option ") + argv[i] + " (see vzstage --help)");
-            }
+    const std::string command = argc >= 2 ? argv[1] : "";
+    const bool withStage = command == "play" || command == "verify" || command == "solve";
+    if ((withStage && argc >= 3) || command == "gen") {
+        std::map<std::string, std::string> args;
+        std::string error;
+        if (!options(argc, argv, withStage ? 3 : 2, &args, &error)) {
+            return fail(error);
         }
-        if (dic.empty() || moves.empty()) {
-            return fail("play needs --dic DIR and --moves FILE (see vzstage --help)");
+        if (command == "gen") {
+            return gen(args);
         }
-        return play(argv[2], dic, moves);
+        auto take = [&](const char* key) {
+            const auto i = args.find(key);
+            std::string value = i == args.end() ? "" : i->second;
+            if (i != args.end()) {
+                args.erase(i);
+            }
+            return value;
+        };
+        const std::string dic = take("--dic");
+        const std::string moves = take(command == "verify" ? "--solution" : "--moves");
+        const std::string limitText = take("--limit");
+        if (!args.empty()) {
+            return fail("unknown option " + args.begin()->first + " (see vzstage --help)");
+        }
+        if (command == "solve") {
+            double limit = 60.0;
+            if (dic.empty() || (!limitText.empty() && !toSeconds(limitText, &limit))) {
+                return fail("solve needs --dic DIR and takes --limit SECONDS (see vzstage --help)");
+            }
+            return solve(argv[2], dic, limit);
+        }
+        if (dic.empty() || moves.empty() || !limitText.empty()) {
+            return fail(command +
+                        (command == "verify" ? " needs --dic DIR and --solution FILE"
+                                             : " needs --dic DIR and --moves FILE") +
+                        " (see vzstage --help)");
+        }
+        return play(argv[2], dic, moves, command == "verify");
     }
-    return fail("expected check STAGE or play STAGE --dic DIR --moves FILE (see vzstage --help)");
+    return fail("expected a command: check, play, verify, solve or gen (see vzstage --help)");
 }

@@ -139,7 +139,9 @@ void FreeTypeGlyphSource::render(int code, GlyphImage* image) {
         image->advance = code >= 0x100 ? mLineHeight : (mLineHeight + 1) / 2;
         return;
     }
-    if (character == 0 || !s.load(character)) {
+    // Codes without a character, and characters the face has no glyph for (the user-defined area, or any
+    // Japanese text on a face without it), are blank cells rather than the face's missing-glyph box.
+    if (character == 0 || FT_Get_Char_Index(s.face, character) == 0 || !s.load(character)) {
         image->advance = blank;
         return;
     }

@@ -28,6 +28,9 @@ const Graphics::Texture* FontImplOS::page(int index) const {
 
 bool FontImplOS::getChar(int code, const Graphics::Texture** texture, Math::Vector2* uvTopLeft,
                          Math::Vector2* uvBottomRight) {
+    if (code < 0 || code > 0xFFFF) {
+        code = 0; // the cache holds 16-bit codes: anything wider is no character
+    }
     auto it = mGlyphs.find(static_cast<std::uint16_t>(code));
     const Font::Glyph& g = it != mGlyphs.end() ? it->second : rasterise(code);
     *texture = &mPages.find(g.page)->second;

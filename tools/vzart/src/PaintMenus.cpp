@@ -224,6 +224,14 @@ void paintTutorial(PaintContext& p) {
         } else if (u.kind == "cleared") {
             clearedSeal(p, r);
         } else if (u.kind == "runner") {
+            // The runner's cell starts in the picture's last rows (which fall below the screen where the
+            // picture is drawn): clear them, or the turned runner carries a strip of the picture along.
+            cairo_t* cr = c.cr();
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            cairo_fill(cr);
+            cairo_restore(cr);
             drawRinmeBody(p, r, 1);
         } else {
             p.unknown(u);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ClearType;
+
+namespace Sequence::Free {
+
+// One picture of the clear-condition sentence under the detail panel.
+struct SentencePiece {
+    enum Sheet { CLEARCOND, PANEL, MOJI };
+    Sheet sheet;
+    int x, y;
+    int srcX, srcY, srcWidth, srcHeight;
+    int width, height; // on the screen
+    std::uint32_t color;
+    bool backdrop; // an opaque backing under a piece tile
+};
+
+// The sentence that tells a stage's clear condition, word pictures, numbers and object tiles left to right
+// from x = 17. A type outside 1 ... 6 gives no sentence.
+std::vector<SentencePiece> clearSentence(const ClearType& clear);
+
+} // namespace Sequence::Free

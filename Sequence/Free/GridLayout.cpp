@@ -1,0 +1,60 @@
+#include "Sequence/Free/GridLayout.h"
+
+#include "Sequence/SaveData.h"
+#include "Sequence/Stage/StageEntry.h"
+
+namespace Sequence::Free {
+
+CardPlace cardPlace(int index, int scroll) {
+    const int slot = index + 4 * scroll; // place in the view, row 0 at the top
+    const int first = scroll < 0 ? -4 : 0;
+    if (slot < first || slot > 23) {
+        return {false, 0, 0};
+    }
+    return {true, index % 4, (slot + 4) / 4 - 1};
+}
+
+void cardPosition(const CardPlace& place, double t, int& x, int& y) {
+    x = static_cast<int>(93 * place.column + 57 + 359 * t);
+    y = 95 + 83 * place.row;
+}
+
+void thumbCell(int stageNumber, int& srcX, int& srcY) {
+    srcX = 86 * (stageNumber % 10);
+    srcY = 76 * (stageNumber / 10 % 10);
+}
+
+int characterCell(int series, const StageEntry& entry) {
+    if (series == 7) {
+        // The eighth series shows the stage's own character.
+        return entry.chara >= 83 && entry.chara <= 123 ? entry.chara - 83 : -1;
+    }
+    return entry.stageNumber() / 10 % 10;
+}
+
+bool rowsHiddenAbove(int scroll) {
+    return scroll < 0;
+}
+
+bool rowsHiddenBelow(int count, int scroll) {
+    const int rows = (count + 3) / 4;
+    return rows > 5 - scroll;
+}
+
+int unlockLevel(const SaveData& save) {
+    if (save.isStoryCleared()) {
+        return 4;
+    }
+    for (const auto& [chapter, level] : {std::pair{5, 3}, std::pair{3, 2}, std::pair{1, 1}}) {
+        if (save.clearedInChapter(chapter) >= 5) {
+            return level;
+        }
+    }
+    return 0;
+}
+
+bool isUnlocked(const StageEntry& entry, int level) {
+    return difficultyIndex(entry) <= level;
+}
+
+} // namespace Sequence::Free

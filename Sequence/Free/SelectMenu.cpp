@@ -1,0 +1,137 @@
+#include "Sequence/Free/SelectMenu.h"
+
+#include "GAME/SoundSink.h"
+#include "Sequence/MenuSounds.h"
+
+#include <VuroZiv/Assert.h>
+
+namespace Sequence::Free {
+
+SelectMenu::SelectMenu() = default;
+
+SelectMenu::SelectMenu(const int selection[4])
+    : mSeries(selection[0]), mStageIndex(selection[1]), mCursor(selection[2]), mScroll(selection[3]),
+      mSlide(0), mStageMode(true) {
+    VZ_ASSERT(mSeries >= 0 && mSeries < kSeriesNumber && "Free : no such series to resume.");
+}
+
+void SelectMenu::advance() {
+    ++mFrameCount;
+    mFade += mFade > 0 ? -1 : mFade < 0 ? 1 : 0;
+}
+
+void SelectMenu::storeSelection(int selection[4]) const {
+    selection[0] = mSeries;
+    selection[1] = mStageIndex;
+    selection[2] = mCursor;
+    selection[3] = mScroll;
+}
+
+SelectMenu::Event SelectMenu::update(const MenuKeys& keys, std::span<const std::uint8_t> unlocked,
+                                     SoundSink& sound) {
+    if (!mStageMode) {
+        if (mSlide < 20) {
+            ++mSlide;
+        }
+        return mSlide == 20 ? handleSeriesKeys(keys, sound) : Event::NONE;
+    }
+    if (mSlide > 0) {
+        --mSlide;
+    }
+    return mSlide == 0 ? handleGridKeys(keys, unlocked, sound) : Event::NONE;
+}
+
+SelectMenu::Event SelectMenu::handleSeriesKeys(const MenuKeys& keys, SoundSink& sound) {
+    if (keys.up || keys.down) {
+        sound.playSe(SE_MENU_MOVE);
+        mSeries = (mSeries + (keys.up ? kSeriesNumber - 1 : 1)) % kSeriesNumber;
+        mStageIndex = mCursor = mScroll = 0;
+        return Event::SERIES_CHANGED;
+    }
+    if (keys.back) {
+        sound.playSe(SE_BACK);
+        mExit = Exit::TITLE;
+        mFade = -20;
+        return Event::NONE;
+    }
+    if (keys.confirm) {
+        sound.playSe(SE_VOICE_STAGE_SELECT);
+        sound.playSe(SE_DECIDE);
+        --mSlide;
+        mStageMode = true;
+        return Event::GRID_OPENED;
+    }
+    return Event::NONE;
+}
+
+SelectMenu::Event SelectMenu::handleGridKeys(const MenuKeys& keys, std::span<const std::uint8_t> unlocked,
+                                             SoundSink& sound) {
+    const int count = static_cast<int>(unlocked.size());
+    if (keys.up) {
+        moveRow(-1, count, sound);
+    } else if (keys.down) {
+        moveRow(+1, count, sound);
+    } else if (keys.right) {
+        if (mStageIndex < count - 1) {
+            if (mStageIndex % kColumns == kColumns - 1) {
+                // From the last column on to the first one of the next row.
+                mStageIndex -= kColumns - 1;
+                mCursor -= kColumns - 1;
+                moveRow(+1, count, sound);
+            } else {
+                sound.playSe(SE_MENU_MOVE);
+                ++mStageIndex;
+                ++mCursor;
+            }
+        }
+    } else if (keys.left) {
+        if (mStageIndex > 0) {
+            if (mStageIndex % kColumns == 0) {
+                // From the first column back to the last one of the row above.
+                mStageIndex += kColumns - 1;
+                mCursor += kColumns - 1;
+                moveRow(-1, count, sound);
+            } else {
+                sound.playSe(SE_MENU_MOVE);
+                --mStageIndex;
+                --mCursor;
+            }
+        }
+    } else if (keys.back) {
+        sound.playSe(SE_VOICE_SERIES_SELECT);
+        sound.playSe(SE_BACK);
+        ++mSlide;
+        mStageMode = false;
+        return Event::GRID_CLOSED;
+    } else if (keys.confirm) {
+        // An empty series and a locked stage ignore the key without a sound.
+        if (mStageIndex < count && unlocked[static_cast<std::size_t>(mStageIndex)]) {
+            sound.playSe(SE_DECIDE);
+            mExit = Exit::GAME;
+            mFade = -20;
+            return Event::GAME_CHOSEN;
+        }
+    }
+    return Event::NONE;
+}
+
+void SelectMenu::moveRow(int d, int count, SoundSink& sound) {
+    const int row = mStageIndex / kColumns;
+    if (count == 0 || (d < 0 && row == 0) || (d > 0 && row == (count - 1) / kColumns)) {
+        return;
+    }
+    sound.playSe(SE_MENU_MOVE);
+    mStageIndex += kColumns * d;
+    const int cursorRow = mCursor / kColumns;
+    if ((d < 0 && cursorRow == 0) || (d > 0 && cursorRow == kVisibleRows - 1)) {
+        mScroll -= d; // the grid moves under a cursor that stays
+    } else {
+        mCursor += kColumns * d;
+    }
+    if (mStageIndex > count - 1) {
+        mStageIndex = count - 1;
+        mCursor = mCursor / kColumns * kColumns + (count - 1) % kColumns;
+    }
+}
+
+} // namespace Sequence::Free

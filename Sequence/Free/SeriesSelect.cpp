@@ -1,0 +1,313 @@
+#include "Sequence/Free/SeriesSelect.h"
+
+#include "Sequence/Free/ClearSentence.h"
+#include "Sequence/Free/GridLayout.h"
+#include "Sequence/GameStart.h"
+#include "Sequence/MenuFade.h"
+#include "Sequence/MenuSounds.h"
+#include "Sequence/Parent.h"
+#include "Sequence/ScreenText.h"
+#include "Sequence/Sound.h"
+#include "Sequence/SoundPlayer.h"
+#include "Sequence/SpriteDrawer.h"
+#include "Sequence/Stage/StageThumbnail.h"
+#include "Sequence/Title.h"
+
+#include <cmath>
+
+namespace Sequence::Free {
+
+namespace {
+
+enum Entry { FREE = 3, THUMBS = 5, SELECTOR = 25, CLEARCOND = 23, PANEL = 20, MOJI = 21, CHARA = 28 };
+constexpr std::uint32_t kTextColor = 0xFF033547u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+TextureBank& bank() {
+    return Sequence::Parent::instance()->textureBank();
+}
+
+SelectMenu startMenu(bool resume) {
+    return resume ? SelectMenu(Sequence::Parent::instance()->mSelection) : SelectMenu();
+}
+
+} // namespace
+
+SeriesSelect::SeriesSelect(bool resume) : mMenu(startMenu(resume)) {
+    Sequence::Parent& root = *Sequence::Parent::instance();
+    sound().playBgm(kMenuMusic);
+    sound().playSe(resume ? SE_VOICE_STAGE_SELECT : SE_VOICE_SERIES_SELECT);
+    mBack = std::make_unique<SpriteDrawer>(bank().get(FREE));
+    mFront = std::make_unique<SpriteDrawer>(bank().get(FREE));
+    mSelector = std::make_unique<SpriteDrawer>(bank().get(SELECTOR));
+    mThumbsEntry = THUMBS + mMenu.series();
+    mThumbs = std::make_unique<SpriteDrawer>(bank().get(mThumbsEntry));
+    openCharacterSheet();
+    mClearCond = std::make_unique<SpriteDrawer>(bank().get(CLEARCOND));
+    mPanel = std::make_unique<SpriteDrawer>(bank().get(PANEL));
+    mMoji = std::make_unique<SpriteDrawer>(bank().get(MOJI));
+    const SaveData& save = root.saveData();
+    mUnlockLevel = Free::unlockLevel(save);
+    for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
+        mSeriesCleared[static_cast<std::size_t>(i)] = save.isSeriesCleared(i + 1);
+    }
+    takeSeries();
+    mText = std::make_unique<ScreenText>();
+}
+
+SeriesSelect::~SeriesSelect() {
+    if (mSelected) {
+        releaseThumbnail(*mSelected);
+    }
+    const bool toGame = mMenu.exit() == SelectMenu::Exit::GAME;
+    mBack.reset();
+    mFront.reset();
+    mSelector.reset();
+    mThumbs.reset();
+    mClearCond.reset();
+    mPanel.reset();
+    mMoji.reset();
+    closeCharacterSheet();
+    bank().release(FREE);
+    bank().release(mThumbsEntry);
+    // The game that follows a chosen stage draws from the shared pictures: they stay for it.
+    if (!toGame) {
+        for (int entry : {SELECTOR, CLEARCOND, PANEL, MOJI}) {
+            bank().release(entry);
+        }
+    }
+}
+
+void SeriesSelect::takeSeries() {
+    mEntries.clear();
+    mUnlocked.clear();
+    for (auto& [series, entry] : Sequence::Parent::instance()->stageList().series(mMenu.series() + 1)) {
+        mEntries.push_back(&entry);
+        mUnlocked.push_back(isUnlocked(entry, mUnlockLevel) ? 1 : 0);
+    }
+}
+
+void SeriesSelect::selectStage() {
+    const int index = mMenu.stageIndex();
+    StageEntry* entry = index < stageCount() ? mEntries[static_cast<std::size_t>(index)] : nullptr;
+    if (entry != mSelected) {
+        if (mSelected) {
+            releaseThumbnail(*mSelected);
+        }
+        mSelected = entry;
+    }
+    if (mSelected) {
+        ensureThumbnail(*mSelected, &buildThumbnail);
+    }
+}
+
+void SeriesSelect::openCharacterSheet() {
+    const int entry = CHARA + mMenu.series();
+    if (mChara && entry == mCharaEntry) {
+        return;
+    }
+    closeCharacterSheet();
+    mCharaEntry = entry;
+    mChara = std::make_unique<SpriteDrawer>(bank().get(mCharaEntry));
+}
+
+void SeriesSelect::closeCharacterSheet() {
+    if (!mChara) {
+        return;
+    }
+    mChara.reset();
+    bank().release(mCharaEntry);
+    mCharaEntry = -1;
+}
+
+Base* SeriesSelect::update(Parent*) {
+    // A screen that ran before may have let a shared picture go; the drawers need their entries filled.
+    for (int entry : {static_cast<int>(FREE), static_cast<int>(SELECTOR), static_cast<int>(CLEARCOND),
+                      static_cast<int>(PANEL), static_cast<int>(MOJI), mThumbsEntry}) {
+        bank().get(entry);
+    }
+    if (mChara) {
+        bank().get(mCharaEntry);
+    }
+    mMenu.advance();
+    Base* next = this;
+    if (const SelectMenu::Exit exit = mMenu.leaveNow(); exit == SelectMenu::Exit::TITLE) {
+        next = new Title(Title::ITEM_FREE);
+    } else if (exit == SelectMenu::Exit::GAME) {
+        if (mSelected && isUnlocked(*mSelected, mUnlockLevel)) {
+            mMenu.storeSelection(Sequence::Parent::instance()->mSelection);
+            next = startGame(GAME_MODE_FREE, mSelected->stageNumber());
+        } else {
+            next = new Title(Title::ITEM_FREE);
+        }
+    } else if (mMenu.isActive()) {
+        if (mMenu.isStageMode()) {
+            selectStage();
+        }
+        const MenuKeys keys = readMenuKeys(mRepeat);
+        switch (mMenu.update(keys, mUnlocked, sound())) {
+        case SelectMenu::Event::SERIES_CHANGED:
+            mThumbs.reset();
+            bank().release(mThumbsEntry);
+            mThumbsEntry = THUMBS + mMenu.series();
+            mThumbs = std::make_unique<SpriteDrawer>(bank().get(mThumbsEntry));
+            takeSeries();
+            break;
+        case SelectMenu::Event::GRID_OPENED:
+            openCharacterSheet();
+            break;
+        case SelectMenu::Event::GRID_CLOSED:
+            if (mSelected) {
+                releaseThumbnail(*mSelected);
+                mSelected = nullptr;
+            }
+            closeCharacterSheet();
+            break;
+        case SelectMenu::Event::GAME_CHOSEN:
+            for (int entry : kGameTextures) {
+                bank().request(entry);
+            }
+            break;
+        case SelectMenu::Event::NONE:
+            break;
+        }
+    }
+    draw();
+    return next;
+}
+
+void SeriesSelect::drawGrid(double t) {
+    const SaveData& save = Sequence::Parent::instance()->saveData();
+    for (int i = 0; i < stageCount(); ++i) {
+        const CardPlace place = cardPlace(i, mMenu.scroll());
+        if (!place.inView) {
+            continue;
+        }
+        int x = 0;
+        int y = 0;
+        cardPosition(place, t, x, y);
+        const StageEntry& entry = *mEntries[static_cast<std::size_t>(i)];
+        const bool scored = save.getScore(entry.stageNumber()) != 0;
+        drawSprite(0, *mBack, x, y, 958, 202, 90, 80, 90, 80, scored ? kWhite : 0xFF8FA1C7u);
+        if (mUnlocked[static_cast<std::size_t>(i)]) {
+            int sx = 0;
+            int sy = 0;
+            thumbCell(entry.stageNumber(), sx, sy);
+            drawSprite(0, *mThumbs, x + 2, y + 2, sx, sy, 86, 76, 86, 76);
+        } else {
+            drawSprite(0, *mBack, x + 2, y + 2, 958, 125, 86, 76, 86, 76);
+        }
+        if (mMenu.isStageMode() && i == mMenu.stageIndex()) {
+            drawSprite(0, *mFront, x - 6, y - 7, 958, 283, 102, 94, 102, 94,
+                       menuGlowColor(mMenu.frameCount()));
+        }
+    }
+}
+
+void SeriesSelect::drawDetails() {
+    if (!mSelected) {
+        return;
+    }
+    const StageEntry& entry = *mSelected;
+    const int k = characterCell(mMenu.series(), entry);
+    if (k >= 0 && mChara) {
+        drawSprite(0, *mChara, -50, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
+    }
+    mText->add(29, 105, difficultyName(entry), kTextColor);
+    if (!isUnlocked(entry, mUnlockLevel)) {
+        return;
+    }
+    mText->add(120, 105, entry.name, kTextColor);
+    for (const SentencePiece& piece : clearSentence(entry.clearType)) {
+        SpriteDrawer& drawer = piece.sheet == SentencePiece::PANEL  ? *mPanel
+                               : piece.sheet == SentencePiece::MOJI ? *mMoji
+                                                                    : *mClearCond;
+        drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, drawer, piece.x, piece.y, piece.srcX, piece.srcY,
+                   piece.width, piece.height, piece.srcWidth, piece.srcHeight, piece.color);
+    }
+    drawSprite(0, *mFront, 180, 472, 398, 707, 77, 12, 77, 12);
+    // Right-aligned: the last digit at x = 350, the others 13 pixels apart to its left.
+    int value = Sequence::Parent::instance()->saveData().getScore(entry.stageNumber());
+    int x = 350;
+    do {
+        drawSprite(0, *mFront, x, 490, 398 + 13 * (value % 10), 722, 13, 16, 13, 16);
+        value /= 10;
+        x -= 13;
+    } while (value > 0);
+}
+
+void SeriesSelect::draw() {
+    const double t = (20 - mMenu.slide()) / 20.0;
+    const unsigned frame = mMenu.frameCount();
+    const int series = mMenu.series();
+    const bool grid = mMenu.isStageMode();
+
+    fillScreenRect(*mBack, 800, 600, kWhite);
+    drawSprite(0, *mBack, static_cast<int>(400 * t - 387), 97, 0, 679, 382, 360, 382, 360);
+    const int gridX = static_cast<int>(359 * t + 50);
+    drawSprite(0, *mBack, gridX, 74, 575, 120, 382, 453, 382, 453);
+    drawSprite(0, *mFront, gridX, 70, 575, 116, 382, 12, 382, 12);
+    drawSprite(0, *mFront, gridX, 520, 575, 566, 382, 15, 382, 15);
+    drawGrid(t);
+
+    drawSprite(0, *mFront, static_cast<int>(335 * t + 479), 24, 0, 125, 311, 552, 311, 552);
+    for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
+        drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, 312, 125 + 51 * i, 260, 47, 260,
+                   47);
+        if (mSeriesCleared[static_cast<std::size_t>(i)]) {
+            drawSprite(0, *mFront, static_cast<int>(335 * t + 505), 71 + 51 * i, 346, 605, 41, 41, 41, 41);
+        }
+    }
+    const bool seriesAtRest = !grid && mMenu.slide() == 20;
+    if (seriesAtRest) {
+        drawSprite(0, *mFront, static_cast<int>(335 * t + 496), 61 + 51 * series, 436, 619, 272, 58, 272, 58,
+                   menuGlowColor(frame));
+    }
+    drawSprite(0, *mFront, 5, 4, 0, 0, 791, 67, 791, 67, 0xFFB5DBFFu);
+    drawSprite(0, *mFront, 5, 529, 0, 0, 791, 67, 791, 67, 0xFFB5DBFFu);
+    drawSprite(0, *mFront, 48, 9, 0, 68, 387, 56, 387, 56);
+    drawSprite(0, *mFront, 492, 13, 312, 125 + 51 * series, 260, 47, 260, 47);
+    if (grid && stageCount() > 20 && frame % 70 < 50) {
+        if (rowsHiddenAbove(mMenu.scroll())) {
+            drawSprite(0, *mFront, 584, 73, 993, 387, 32, 18, 32, 18);
+        }
+        if (rowsHiddenBelow(stageCount(), mMenu.scroll())) {
+            drawSprite(0, *mFront, 584, 510, 993, 405, 32, 18, 32, 18);
+        }
+    }
+    if (grid) {
+        drawDetails();
+    }
+
+    const int p = menuCursorSwing(frame);
+    if (seriesAtRest) {
+        drawSprite(0, *mSelector, 470 - p, 67 + 51 * series, 0, 0, 55, 39, 111, 77);
+    }
+    if (grid && mMenu.slide() == 0) {
+        const int q = 2 * p / 3;
+        const int cursor = mMenu.cursor();
+        drawSprite(0, *mSelector, 390 + 93 * (cursor % 4) - q, 68 + 83 * (cursor / 4) - q, 0, 77, 45, 40, 100,
+                   88);
+    }
+    const bool leaving = mMenu.exit() != SelectMenu::Exit::NONE;
+    if (mMenu.fade() != 0 || leaving) {
+        fillScreenRect(*mSelector, 800, 600, menuFadeColor(mMenu.fade(), leaving));
+    }
+
+    mBack->draw();
+    mThumbs->draw();
+    mFront->draw();
+    if (grid && mSelected && mSelected->thumbnail && isUnlocked(*mSelected, mUnlockLevel)) {
+        mSelected->thumbnail->draw();
+    }
+    if (mChara) {
+        mChara->draw();
+    }
+    mText->draw();
+    mPanel->draw();
+    mMoji->draw();
+    mClearCond->draw();
+    mSelector->draw();
+}
+
+} // namespace Sequence::Free

@@ -1,0 +1,47 @@
+#include "Sequence/Stage/StageThumbnail.h"
+
+#include "Sequence/SpriteDrawer.h"
+#include "Sequence/Stage/BoardCell.h"
+
+namespace Sequence {
+
+StageThumbnail::StageThumbnail(ThumbBoard board, VuroZiv::Graphics::Texture& found,
+                               VuroZiv::Graphics::Texture& dummy, VuroZiv::Graphics::Texture& panel,
+                               VuroZiv::Graphics::Texture& moji)
+    : mBoard(std::move(board)), mFound(std::make_unique<SpriteDrawer>(found)),
+      mShadow(std::make_unique<SpriteDrawer>(dummy)), mPanel(std::make_unique<SpriteDrawer>(panel)),
+      mMoji(std::make_unique<SpriteDrawer>(moji)) {}
+
+StageThumbnail::~StageThumbnail() = default;
+
+int StageThumbnail::cellSize() const {
+    static constexpr int kSizes[3] = {43, 28, 19};
+    return kSizes[mBoard.sizeClass() - 1];
+}
+
+void StageThumbnail::origin(int dx, int dy, int& x, int& y) const {
+    const int s = cellSize();
+    x = kBoxX + dx + (kBoxWidth - mBoard.width * s) / 2;
+    y = kBoxY + dy + (kBoxHeight - mBoard.height * s) / 2;
+}
+
+void StageThumbnail::draw(int dx, int dy) {
+    const int s = cellSize();
+    const int sizeClass = mBoard.sizeClass();
+    int x0 = 0;
+    int y0 = 0;
+    origin(dx, dy, x0, y0);
+    const BoardCellDrawers drawers{*mShadow, *mFound, *mPanel, *mMoji};
+    for (int row = 0; row < mBoard.height; ++row) {
+        for (int column = 0; column < mBoard.width; ++column) {
+            drawBoardCell(drawers, mBoard.at(column, row), column, row, x0 + column * s, y0 + row * s, s,
+                          sizeClass);
+        }
+    }
+    mShadow->draw();
+    mFound->draw();
+    mPanel->draw();
+    mMoji->draw();
+}
+
+} // namespace Sequence

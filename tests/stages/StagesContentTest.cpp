@@ -1,0 +1,143 @@
+// The committed stages: the list and the stage files agree, every file loads, and the set as a whole holds
+// what the free series and the tutorial promise the player.
+#include "GAME/State.h"
+#include "Sequence/Stage/StageList.h"
+
+#include <VuroZiv/Moji.h>
+#include <VuroZiv/Pxml/Document.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+const std::filesystem::path FOLDER = STAGES_FOLDER;
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::unique_ptr<State> loadStage(int number) {
+    const std::string bytes = readAll(FOLDER / ("stg" + std::to_string(number) + ".txt"));
+    const auto document = VuroZiv::Pxml::Document::create(bytes.data(), static_cast<int>(bytes.size()));
+    return std::make_unique<State>(number, nullptr, nullptr, document);
+}
+
+class StagesContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string bytes = readAll(FOLDER / "stages.txt");
+        ASSERT_FALSE(bytes.empty());
+        const auto document = VuroZiv::Pxml::Document::create(bytes.data(), static_cast<int>(bytes.size()));
+        Sequence::loadStageList(&list, document);
+    }
+    Sequence::StageList list;
+};
+
+TEST_F(StagesContent, ListAndStageFilesAgree) {
+    std::set<int> listed;
+    for (const auto& [series, entry] : list.entries()) {
+        const int number = entry.stageNumber();
+        SCOPED_TRACE("stage " + std::to_string(number));
+        EXPECT_TRUE(listed.insert(number).second) << "listed twice";
+        std::unique_ptr<State> state;
+        ASSERT_NO_THROW(state = loadStage(number));
+        EXPECT_EQ(state->mStageNumber, number);
+        EXPECT_GT(state->mWidth * state->mHeight, 0);
+        const ClearType& a = entry.clearType;
+        const ClearType& b = state->mClearType;
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.length, b.length);
+        EXPECT_EQ(a.orMore, b.orMore);
+        EXPECT_EQ(a.number, b.number);
+        for (int i = 0; i < ClearType::OBJECT_COUNT; ++i) {
+            EXPECT_EQ(a.object[i], b.object[i]);
+        }
+        EXPECT_GE(difficultyIndex(entry), 0);
+        EXPECT_FALSE(entry.name.empty());
+        EXPECT_TRUE(entry.music == 0 || (entry.music >= 3 && entry.music <= 13)) << entry.music;
+        EXPECT_TRUE(std::filesystem::exists(FOLDER / ("stg" + std::to_string(number) + ".moves")))
+            << "a stage without its solution";
+    }
+    // And no stage file is left out of the list.
+    for (const auto& file : std::filesystem::directory_iterator(FOLDER)) {
+        const std::string name = file.path().filename().string();
+        if (name.rfind("stg", 0) == 0 && file.path().extension() == ".txt") {
+            EXPECT_TRUE(listed.count(std::atoi(name.c_str() + 3))) << name << " is not in stages.txt";
+        }
+    }
+}
+
+TEST_F(StagesContent, SeriesHoldTheirStagesAndDifficulties) {
+    std::map<int, int> perSeries;
+    for (const auto& [series, entry] : list.entries()) {
+        ++perSeries[series];
+        SCOPED_TRACE("stage " + entry.number);
+        if (series == 1 || series == 11) {
+            EXPECT_EQ(entry.difficulty, "E"); // open from the start
+        } else if (series == 2) {
+            EXPECT_TRUE(entry.difficulty == "N" || entry.difficulty == "H") << entry.difficulty;
+        }
+    }
+    EXPECT_GE(perSeries[1], 20);
+    EXPECT_GE(perSeries[2], 20);
+    std::set<int> lessons;
+    for (const auto& [series, entry] : list.series(11)) {
+        lessons.insert(entry.stageNumber());
+    }
+    EXPECT_EQ(lessons, (std::set<int>{1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108}));
+}
+
+TEST_F(StagesContent, TheFreeSeriesUseEveryKindOfSquareAndCondition) {
+    std::set<int> cellTypes;
+    std::set<int> clearKinds;
+    bool jumbo = false, tokoroten = false, infinite = false, timed = false, special = false;
+    for (const auto& [series, entry] : list.entries()) {
+        if (series != 1 && series != 2) {
+            continue;
+        }
+        const auto state = loadStage(entry.stageNumber());
+        clearKinds.insert(state->mClearType.type);
+        special = special || state->mClearType.length == ClearType::SPECIAL_LENGTH;
+        for (const Cell& c : state->mCells) {
+            cellTypes.insert(c.type);
+            jumbo = jumbo || c.jumbo >= 2;
+        }
+        for (const Hand& h : state->mHands) {
+            infinite = infinite || h.infinite;
+        }
+        tokoroten = tokoroten || state->mTokoroten > 0;
+        timed = timed || state->mTimeLimit > 0;
+    }
+    for (int type = 0; type < CELL_TYPE_COUNT; ++type) {
+        EXPECT_TRUE(cellTypes.count(type)) << "no cell of type " << type;
+    }
+    EXPECT_EQ(clearKinds, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(jumbo && tokoroten && infinite && timed && special);
+}
+
+TEST_F(StagesContent, TutorialLinesFitTheBalloon) {
+    for (const auto& [series, entry] : list.series(11)) {
+        const auto state = loadStage(entry.stageNumber());
+        for (const std::string& serif : state->mSerifs) {
+            SCOPED_TRACE(VuroZiv::Moji::toUtf8(serif));
+            EXPECT_FALSE(serif.empty());
+            std::size_t start = 0;
+            while (start <= serif.size()) {
+                const std::size_t end = std::min(serif.find('\n', start), serif.size());
+                EXPECT_LE(end - start, 44u) << "a line wider than 22 full-width characters";
+                start = end + 1;
+            }
+        }
+    }
+}
+
+} // namespace

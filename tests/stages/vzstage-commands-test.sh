@@ -1,0 +1,84 @@
+#!/bin/sh
+# vzstage verify, solve and gen: a solution that clears, solutions that do not, the search on a small stage,
+# and a generated stage that the other commands accept. Fixtures are UTF-8, turned into CP932 here.
+set -eu
+VZSTAGE=$1
+FIXTURES=$2     # this folder's fixtures
+DICFIXTURES=$3  # a small dictionary in UTF-8
+WORDLISTS=$4    # the game's built word lists, for gen
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+mkdir "$WORK/dic" "$WORK/gen"
+iconv -f UTF-8 -t CP932 "$FIXTURES/stg903.utf8.txt" > "$WORK/stg903.txt"
+for f in "$DICFIXTURES"/*.utf8.csv; do
+    iconv -f UTF-8 -t CP932 "$f" > "$WORK/dic/$(basename "$f" .utf8.csv).csv"
+done
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A command that must fail with status 1 and exactly one line on standard error matching a pattern.
+fails_with() {
+    pattern=$1
+    shift
+    if "$@" > "$WORK/out" 2> "$WORK/err"; then fail "$* succeeded"; else status=$?; fi
+    [ "$status" -eq 1 ] || fail "$*: status $status"
+    [ "$(wc -l < "$WORK/err")" -eq 1 ] || fail "$*: not one line: $(cat "$WORK/err")"
+    grep -q -- "$pattern" "$WORK/err" || fail "$*: '$(cat "$WORK/err")' lacks '$pattern'"
+}
+
+"$VZSTAGE" --help > "$WORK/help"
+for command in "verify STAGE" "solve STAGE" "gen --dic"; do
+    grep -q "vzstage $command" "$WORK/help" || fail "--help lacks $command"
+done
+
+# verify: the right solution, one the rules refuse, one that stops short, and bad arguments.
+"$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves" > "$WORK/out" ||
+    fail "verify of the right solution"
+grep -q "cleared" "$WORK/out" || fail "verify does not say cleared"
+printf 'place 1 1 0\n' > "$WORK/refused.moves"
+fails_with "refused.moves:1: the rules refuse" \
+    "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$WORK/refused.moves"
+printf 'place 2 1 0\n' > "$WORK/short.moves"
+fails_with "not cleared" "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$WORK/short.moves"
+printf 'place 2 1 0\nhop\n' > "$WORK/bad.moves"
+fails_with "bad.moves:2: not a move" \
+    "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$WORK/bad.moves"
+fails_with "needs --dic DIR and --solution FILE" "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic"
+fails_with "unknown option --moves" \
+    "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves" --moves x
+fails_with "cannot read $WORK/none.txt" \
+    "$VZSTAGE" verify "$WORK/none.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves"
+
+# solve: finds the only order, and its output is a solution verify accepts.
+"$VZSTAGE" solve "$WORK/stg903.txt" --dic "$WORK/dic" --limit 10 > "$WORK/solved.moves" || fail "solve"
+[ "$(grep -c '^place' "$WORK/solved.moves")" -eq 2 ] || fail "solve: $(cat "$WORK/solved.moves")"
+"$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$WORK/solved.moves" > /dev/null ||
+    fail "the solver's solution does not verify"
+# Without い nothing can follow あ: no solution, said in one line.
+sed 's/moji="い"/moji="ね"/' "$FIXTURES/stg903.utf8.txt" | iconv -f UTF-8 -t CP932 > "$WORK/stg904.txt"
+fails_with "no solution" "$VZSTAGE" solve "$WORK/stg904.txt" --dic "$WORK/dic"
+fails_with "takes --limit SECONDS" "$VZSTAGE" solve "$WORK/stg903.txt" --dic "$WORK/dic" --limit soon
+
+# gen: every clear kind gives a stage that loads and that its own solution clears.
+for kind in 1 2 3 4 5 6; do
+    "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK/gen" --number 95$kind --clear $kind --width 5 --height 4 \
+        --pieces 8 --length 2m --stars 2 --arrows 1 --turns 1 --seed 3 --tries 20 --solve-limit 20 \
+        --name "ためし" --serif1 "いち\nに" 2> "$WORK/summary" || fail "gen kind $kind: $(cat "$WORK/summary")"
+    grep -q "kind $kind" "$WORK/summary" || fail "gen kind $kind summary: $(cat "$WORK/summary")"
+    "$VZSTAGE" check "$WORK/gen/stg95$kind.txt" > "$WORK/check.json" || fail "gen kind $kind does not load"
+    grep -q "\"type\": $kind" "$WORK/check.json" || fail "gen kind $kind: clear type"
+    "$VZSTAGE" verify "$WORK/gen/stg95$kind.txt" --dic "$WORDLISTS" --solution "$WORK/gen/stg95$kind.moves" \
+        > /dev/null || fail "gen kind $kind: its solution does not verify"
+done
+# The serif's line break is a real line feed inside the value.
+grep -q '"serifs": \["いち\\nに"' "$WORK/check.json" || fail "serif line break: $(grep serifs "$WORK/check.json")"
+# Same options, same stage.
+"$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 956 --clear 6 --width 5 --height 4 --pieces 8 \
+    --length 2m --stars 2 --arrows 1 --turns 1 --seed 3 --tries 20 --solve-limit 20 --name "ためし" \
+    --serif1 "いち\nに" 2> /dev/null
+cmp -s "$WORK/stg956.txt" "$WORK/gen/stg956.txt" || fail "gen is not deterministic"
+fails_with "--clear must be 1 to 6" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --clear 7
+fails_with "needs a whole number" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number ten
+fails_with "gen needs --dic DIR" "$VZSTAGE" gen --out "$WORK" --number 950
+echo "vzstage commands: all checks passed"
