@@ -2,9 +2,9 @@
 
 #include <VuroZiv/Trace.h>
 
-#if __has_include("Sequence/Game/Parent.h")
+// VZ_SEQUENCE_HAS_GAME is set by the build once the game screens are part of it.
+#ifdef VZ_SEQUENCE_HAS_GAME
 #include "Sequence/Game/Parent.h"
-#define VZ_SEQUENCE_HAS_GAME 1
 #else
 #include "Sequence/ModeParents.h"
 #endif
