@@ -52,9 +52,11 @@ GamePictures picturesOf(TextureBank& t) {
 
 } // namespace
 
-DrawnView::DrawnView(TextureBank& textures)
-    : mTextures(textures),
-      mDrawer(std::make_unique<StateDrawer>(picturesOf(textures), makeGameText(), makeGameText())) {}
+DrawnView::DrawnView(TextureBank& textures) : mTextures(textures) {
+    GameTextLayers texts = makeGameTexts();
+    mDrawer =
+        std::make_unique<StateDrawer>(picturesOf(textures), std::move(texts.text), std::move(texts.overlay));
+}
 
 DrawnView::~DrawnView() {
     mDrawer.reset(); // the drawers go before the pictures they draw from

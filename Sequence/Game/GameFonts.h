@@ -6,7 +6,12 @@
 
 namespace Sequence::Game {
 
-// A text layer of the game screens on the game's four fonts (17, 23, 28 and 20 pixels).
-std::unique_ptr<GameText> makeGameText();
+// The two text layers of the game screens (the screen's and the overlays'), on the game's four fonts (17, 23,
+// 28 and 20 pixels), which they share.
+struct GameTextLayers {
+    std::unique_ptr<GameText> text;
+    std::unique_ptr<GameText> overlay;
+};
+GameTextLayers makeGameTexts();
 
 } // namespace Sequence::Game
