@@ -505,8 +505,9 @@ void StateDrawer::drawClear(const State& state) {
     drawSprite(0, d.pause, 215, 282, 0, 91, 353, 100, 353, 100);
     drawSprite(0, d.pause, 165, 390, 0, 191, 462, 47, 462, 47);
     queueArrow(175 + 316 * state.mMenuIndex - sway(f, 10.0), 390, 55, 39);
+    // In ink: the clear panel is light.
     mOverlayText->add(GameText::FONT_28, 480 - 20 * digitsBelow(state.mScore), 328,
-                      std::to_string(state.mScore), WHITE);
+                      std::to_string(state.mScore), BALLOON_INK);
     d.pause.draw();
     d.selector.draw();
     mOverlayText->draw();
