@@ -28,7 +28,9 @@ done
 "$HARNESS" --help | grep -q -- "--stage N" || fail "--stage is not in the help"
 
 # The first frame of the playing screen: one after the trace line of the switch.
-"$HARNESS" --script "$work/none.txt" --stage "$STAGE" --frames 400 > "$work/first.txt" || fail "harness run to the playing screen"
+"$HARNESS" --script "$work/none.txt" --stage "$STAGE" --frames 400 --trace-game > "$work/first.txt" ||
+    fail "harness run to the playing screen"
+grep -q "^F 399 game time=.* hands=[0-9]* need=" "$work/first.txt" || fail "no game state in the trace"
 switch=$(awk '$3 == "screen" && $4 == "Sequence::Game::Play" { print $2; exit }' "$work/first.txt")
 [ -n "$switch" ] || fail "no playing screen within 400 frames"
 play=$((switch + 1))
