@@ -162,10 +162,14 @@ bool KeyPlanner::play(const std::string& line, std::string* error) {
     if (!(in >> verb) || verb[0] == '#') {
         return true;
     }
-    ++mMove;
     if (!waitUntilIdle(error)) {
         return false;
     }
+    if (mState.isCleared()) {
+        mCleared = true; // like play: the rest of the solution is not read
+        return true;
+    }
+    ++mMove;
     mOut << "# move " << mMove << ": " << line << "\n";
     std::string extra;
     if (verb == "undo") {

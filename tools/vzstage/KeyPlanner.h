@@ -17,6 +17,8 @@ public:
     // Waits until the stage shows as cleared; false if it does not within a minute of frames.
     bool finish(std::string* error);
     unsigned frame() const { return mFrame; }
+    // The stage was found cleared before a move: the rest of the solution is not played.
+    bool isCleared() const { return mCleared; }
 
 private:
     enum class Frame { GOING, CLEARED, TIME_UP };
@@ -34,4 +36,5 @@ private:
     int mMaxChain = 0;
     unsigned mChainFrame = 0;
     unsigned mLastPress = 0;
+    bool mCleared = false;
 };
