@@ -48,9 +48,9 @@ public:
         case 0:
             return new Story::Parent(1);
         case 1:
-            return new Free::Parent(1);
+            return new Free::Parent(true);
         case 2:
-            return new Tutorial::Parent(1);
+            return new Tutorial::Parent(true);
         default:
             return nullptr;
         }
