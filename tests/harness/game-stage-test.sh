@@ -14,6 +14,8 @@ STAGE=${7:-101}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Save files of the runs' own: a best score left by another run would show in the pause menu.
+export XDG_DATA_HOME="$work/home"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 : > "$work/none.txt"
@@ -58,7 +60,8 @@ grep -q "^F $clear se 40$" "$work/run.txt" || fail "no clear voice at frame $cle
 # The pause menu, opened in the first playing frame.
 printf '%s press p\n%s shot %s\n%s end\n' "$play" "$((play + 15))" "$work/pause.png" "$((play + 20))" \
     > "$work/pause.txt"
-"$HARNESS" --script "$work/pause.txt" --stage "$STAGE" > "$work/pause-run.txt" || fail "the pause run"
+XDG_DATA_HOME="$work/home-pause" "$HARNESS" --script "$work/pause.txt" --stage "$STAGE" > "$work/pause-run.txt" ||
+    fail "the pause run"
 grep -q "^F $play screen Sequence::Game::Pause$" "$work/pause-run.txt" || fail "no pause screen at frame $play"
 
 for shot in ready word chain pause clear; do
