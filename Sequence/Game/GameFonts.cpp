@@ -2,10 +2,10 @@
 
 #include <VuroZiv/Moji.h>
 
-#if __has_include(<VuroZiv/Scene/StringRenderer.h>)
+// VZ_MENUS_HAVE_FONTS is set by the build when the framework's fonts are part of it.
+#ifdef VZ_MENUS_HAVE_FONTS
 #include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Scene/StringRenderer.h>
-#define VZ_GAME_HAS_FONTS 1
 #endif
 
 #include <array>
@@ -17,7 +17,7 @@ namespace Sequence::Game {
 
 namespace {
 
-#ifdef VZ_GAME_HAS_FONTS
+#ifdef VZ_MENUS_HAVE_FONTS
 
 using Fonts = std::array<VuroZiv::Scene::Font, 4>;
 
@@ -69,7 +69,7 @@ public:
 } // namespace
 
 GameTextLayers makeGameTexts() {
-#ifdef VZ_GAME_HAS_FONTS
+#ifdef VZ_MENUS_HAVE_FONTS
     const std::shared_ptr<const Fonts> fonts = makeFonts();
     return {std::make_unique<FontText>(fonts), std::make_unique<FontText>(fonts)};
 #else
