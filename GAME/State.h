@@ -89,6 +89,19 @@ public:
     void stepMoveDisplay();
     // Moves the shown score one step towards the score (once per drawn playing frame).
     void advanceDisplayedScore();
+    // True once the time limit has run out, without running the clock.
+    bool isTimeOver() const { return mTimeLimit == 0; }
+
+    // Menu input of the screens around play; each counts one screen frame first. They return the chosen
+    // item, or -1 while nothing is chosen. The dictionary view returns 0 when it is left.
+    static constexpr int PAUSE_ITEMS = 4;   // resume, retry, leave to the mode, title
+    static constexpr int TIME_UP_ITEMS = 3; // dictionary, leave to the mode, retry
+    static constexpr int CLEAR_ITEMS = 2;   // dictionary, leave to the mode
+    static constexpr int DIC_ROWS = 8;      // rows of the dictionary list window
+    int updatePause(const KeySnapshot& keys);
+    int updateTimeUp(const KeySnapshot& keys);
+    int updateClear(const KeySnapshot& keys);
+    int updateViewDic(const KeySnapshot& keys);
 
     // Rule members, read by the screens and their drawing.
     int mFrameCount = 0;
@@ -146,6 +159,8 @@ private:
     bool addCharacter(Direction d, LineCandidate& candidate, int moji, CellPosition position) const;
     int searchCandidates(int counted, int& scoreSum);
     void takeBack(const PlacementRecord& record);
+    int menuStep(const KeySnapshot& keys, int& cursor, int lastItem, int previousKey, int nextKey,
+                 bool backLeaves);
 
     SoundSink* mSound = nullptr;
     unsigned mLastWarning = ~0u; // idle-frame count at which the last clock warning was given

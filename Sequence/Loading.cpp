@@ -1,6 +1,7 @@
 #include "Sequence/Loading.h"
 
 #include "GAME/Dictionary.h"
+#include "Sequence/FirstScreen.h"
 #include "Sequence/Parent.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Title.h"
@@ -9,11 +10,25 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Sequence {
 
 namespace {
 constexpr int kTitleTexture = 1;
+
+std::function<Child*()>& firstScreen() {
+    static std::function<Child*()> factory;
+    return factory;
+}
+} // namespace
+
+void setFirstScreen(std::function<Child*()> factory) {
+    firstScreen() = std::move(factory);
+}
+
+Child* makeFirstScreen() {
+    return firstScreen() ? firstScreen()() : new Title();
 }
 
 Loading::Loading() = default;
@@ -31,7 +46,7 @@ Base* Loading::update(Parent* parent) {
     if (mDone) {
         loadStageList(&parent->stageList());
         parent->saveData().setStageList(&parent->stageList());
-        return new Title();
+        return makeFirstScreen();
     }
     draw(parent);
     return this;

@@ -13,12 +13,6 @@ namespace Sequence {
 
 Parent* Parent::gInstance = nullptr;
 
-void traceScreen(const Base& screen) {
-    if (VuroZiv::Trace::isEnabled()) {
-        VuroZiv::Trace::line(std::string("screen ") + screen.name());
-    }
-}
-
 void Parent::create() {
     VZ_ASSERT(!gInstance && "Sequence::Parent : the root exists already.");
     gInstance = new Parent;

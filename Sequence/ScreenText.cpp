@@ -2,10 +2,10 @@
 
 #include <VuroZiv/Moji.h>
 
-#if __has_include(<VuroZiv/Scene/StringRenderer.h>)
+// VZ_MENUS_HAVE_FONTS is set by the build when the framework's fonts are part of it.
+#ifdef VZ_MENUS_HAVE_FONTS
 #include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Scene/StringRenderer.h>
-#define VZ_MENUS_HAVE_FONTS 1
 #endif
 
 #include <string>

@@ -134,15 +134,18 @@ void SoundPlayer::playBgm(int index) {
     trace("bgm", index);
     Dix::sp<Dix::OggDecoder> decoder = openDecoder(musicFileName(index));
     mMusic.reset();
+    mBgmPlaying = false;
     if (mMusic.prepare(decoder)) {
         mMusic.decoder()->setLoop(true);
         mMusic.play();
+        mBgmPlaying = true;
     }
 }
 
 void SoundPlayer::stopBgm() {
     trace("bgmstop");
     stopVoice(mMusic);
+    mBgmPlaying = false;
 }
 
 void SoundPlayer::playSe(int id) {

@@ -41,6 +41,8 @@ public:
     void stopSe();
     // Hundredths of a decibel on the music voice: 0 full, -1000 ten decibels quieter.
     void setBgmVolume(int hundredthsOfDecibel);
+    // A track was started and not stopped since.
+    bool isBgmPlaying() const { return mBgmPlaying; }
 
     // The credit of a music track in Shift-JIS: two lines, empty for the menu tracks.
     const std::string& credit(int index) const;
@@ -74,4 +76,5 @@ private:
     int mFastScrollNext = 0;
     std::array<Dix::StreamPlayer, GENERAL_VOICES> mGeneral;
     int mGeneralNext = 0;
+    bool mBgmPlaying = false;
 };

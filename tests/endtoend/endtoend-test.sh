@@ -5,15 +5,16 @@
 #   exit from the title writes the save; a second boot shows the free-mode percentage beside the free item.
 # Each step runs the game again from boot with the script so far (runs are identical frame for frame) to find
 # the frame the next keys belong to. Pictures of the end states are checked against references.
-# usage: endtoend-test.sh <velmora-harness> <stage folder> <moves-to-keys.py> <shot-compare> <reference folder>
-#            [--update-references]
+# usage: endtoend-test.sh <velmora-harness> <vzstage> <stage folder> <word lists> <screens-shot-compare>
+#            <reference folder> [--update-references]
 set -u
 harness="$1"
-stages="$2"
-movekeys="$3"
-compare="$4"
-references="$5"
-update="${6:-}"
+vzstage="$2"
+stages="$3"
+wordlists="$4"
+compare="$5"
+references="$6"
+update="${7:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/home"
@@ -60,19 +61,23 @@ check_picture() {
         "$compare" "$references/$1.png" "$work/$1.png" || fail "$1.png differs from its reference"
     fi
 }
-# play <name> <from frame> <stage>: the keys of the stage's solution once its play screen is up, left in
-# $work/<name>.script for the caller to add; echoes the frame the clear screen came.
+# play <name> <from frame> <stage>: the keys of the stage's solution once its play screen is up (vzstage keys
+# plans them by running the rules frame by frame), left in $work/<name>.script for the caller to add; echoes
+# the frame of the clear screen, checked against the run.
 play() {
-    local name="$1" from="$2" stage="$3" start done
+    local name="$1" from="$2" stage="$3" switch clear
     run "$name-ready" $((from + 400))
-    start=$(after "$name-ready" "$from" "screen Sequence::Game::Play")
-    "$movekeys" "$stages/stg$stage.txt" "$stages/stg$stage.moves" $((start + 2)) >"$work/$name.keys" ||
-        die "$name: the solution of stage $stage cannot be keyed"
-    done=$(awk '$1 == "#" && $2 == "done" { print $3 }' "$work/$name.keys")
+    switch=$(after "$name-ready" "$from" "screen Sequence::Game::Play") || exit 1
+    "$vzstage" keys "$stages/stg$stage.txt" --dic "$wordlists" --solution "$stages/stg$stage.moves" \
+        --start $((switch + 1)) >"$work/$name.keys" || die "$name: the solution of stage $stage cannot be keyed"
+    clear=$(awk '$1 == "#" && $2 == "clear" { print $3 }' "$work/$name.keys")
+    [ -n "$clear" ] || die "$name: vzstage keys gave no clear frame"
     grep -v '^#' "$work/$name.keys" | sed 's/$/\\n/' | tr -d '\n' >"$work/$name.script"
     keys "$(cat "$work/$name.script")"
-    run "$name-clear" $((done + 200))
-    after "$name-clear" "$start" "screen Sequence::Game::Clear"
+    run "$name-clear" $((clear + 100))
+    grep -qx "F $clear screen Sequence::Game::Clear" "$work/$name-clear.trace" ||
+        die "$name: no clear screen at frame $clear"
+    echo "$clear"
 }
 
 # Boot to the title.

@@ -1,6 +1,8 @@
 // The application under the scripted driver: no window (unless the script takes screenshots), a virtual clock
 // that moves 16 ms per frame, keys from a key script, a trace of events on standard output.
 #include "FrameStats.h"
+#include "HarnessOptions.h"
+
 #include <VuroZiv/Graphics/Manager.h>
 #include <VuroZiv/Graphics/PngFile.h>
 #include <VuroZiv/MemoryManager.h>
@@ -21,6 +23,22 @@
 #include <string_view>
 #include <unistd.h>
 #include <vector>
+
+namespace Harness {
+
+namespace {
+std::vector<Option>& options() {
+    static std::vector<Option> list;
+    return list;
+}
+} // namespace
+
+bool addOption(const Option& option) {
+    options().push_back(option);
+    return true;
+}
+
+} // namespace Harness
 
 namespace {
 
@@ -57,9 +75,26 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        const Harness::Option* extra = nullptr;
+        for (const Harness::Option& option : Harness::options()) {
+            if (arg == option.name) {
+                extra = &option;
+            }
+        }
         if (arg == "--help" || arg == "-h") {
             std::fputs(USAGE, stdout);
+            for (const Harness::Option& option : Harness::options()) {
+                std::printf("  %s %s\n      %s\n", option.name, option.valueName, option.help);
+            }
             return 0;
+        } else if (extra) {
+            if (!hasValue) {
+                return fail(std::string(arg) + " needs a value");
+            }
+            std::string error;
+            if (!extra->accept(argv[++i], error)) {
+                return fail(std::string(arg) + ": " + error);
+            }
         } else if (arg == "--script" && hasValue) {
             scriptPath = argv[++i];
         } else if (arg == "--frames" && hasValue) {

@@ -64,11 +64,14 @@ has exit "$(at 30)" "se 1"
 hasnt exit "$(at 40)" "se 2"
 [ -f "$work/home-exit/ヴェルモラ/savedata.dat" ] || fail "exit: no save file written"
 
-# Title to tutorial: the voice, no keys while fading, the mode after exactly 100 frames.
+# Title to tutorial: the voice, no keys while fading, the mode after exactly 100 frames. A chosen lesson starts
+# its game (121 frames of the ready screen, then play); the pause menu's third item leaves it for the mode.
+leave() { echo "$(at $(($1 + 130))) press p\n$(at $(($1 + 140))) press down\n$(at $(($1 + 150))) press down\n\
+$(at $(($1 + 160))) press z\n"; }
 run tutorial "$(at 10) press space\n$(at 20) press down\n$(at 30) press down\n$(at 40) press z\n\
 $(at 50) press up\n$(at 60) press x\n$(at 70) press z\n$(at 139) press down\n\
 $(at 150) press down\n$(at 170) press up\n$(at 180) press down\n$(at 190) press down\n$(at 200) press down\n\
-$(at 210) press return\n$(at 260) press z\n$(at 300) press x\n$(at 340) press z\n"
+$(at 210) press return\n$(leave 230)$(at 420) press z\n$(leave 440)$(at 620) press x\n$(at 660) press z\n"
 has tutorial "$(at 40)" "se 44"
 quiet tutorial "$(at 40)" "$(at 140)"
 has tutorial "$(at 140)" "screen Sequence::Tutorial::Parent"
@@ -77,21 +80,24 @@ quiet tutorial "$(at 140)" "$(at 170)" # the fade-in swallows the first Down
 has tutorial "$(at 170)" "se 3"         # Up from lesson 1 to lesson 8, Down back round to 1, then 2 and 3
 has tutorial "$(at 210)" "se 1"
 has tutorial "$(at 230)" "play 2 1103"
-has tutorial "$(at 230)" "screen Sequence::Tutorial::Parent"
-has tutorial "$(at 280)" "play 2 1103" # resumed on the same lesson
-has tutorial "$(at 300)" "se 2"
-has tutorial "$(at 320)" "screen Sequence::Title"
-has tutorial "$(at 340)" "se 44" # the title's menu is back on the tutorial item
+has tutorial "$(at 230)" "screen Sequence::Game::Parent"
+has tutorial "$(at 360)" "screen Sequence::Game::Pause"
+has tutorial "$(at 390)" "screen Sequence::Tutorial::Parent"
+has tutorial "$(at 440)" "play 2 1103" # resumed on the same lesson
+has tutorial "$(at 600)" "screen Sequence::Tutorial::Parent"
+has tutorial "$(at 620)" "se 2"
+has tutorial "$(at 640)" "screen Sequence::Title"
+has tutorial "$(at 660)" "se 44" # the title's menu is back on the tutorial item
 
-# Free mode: series wrap-around, the grid of six, the last card, resume on the same card.
+# Free mode: series wrap-around, the grid of six, the last card, resume on the same card after each game.
 run free "$(at 10) press space\n$(at 20) press down\n$(at 30) press z\n\
 $(at 160) press up\n$(at 170) press down\n$(at 180) press down\n$(at 190) press z\n\
 $(at 210) press right\n$(at 215) press right\n$(at 220) press right\n$(at 230) press down\n$(at 240) press right\n\
-$(at 250) press z\n$(at 300) press z\n\
-$(at 340) press x\n$(at 370) press up\n$(at 380) press z\n\
-$(at 410) press down\n$(at 420) press down\n$(at 430) press down\n$(at 440) press down\n$(at 450) press down\n\
-$(at 460) press z\n$(at 510) press left\n$(at 520) press left\n$(at 530) press z\n$(at 540) press x\n\
-$(at 570) press x\n"
+$(at 250) press z\n$(leave 270)$(at 460) press z\n$(leave 480)\
+$(at 660) press x\n$(at 690) press up\n$(at 700) press z\n\
+$(at 730) press down\n$(at 740) press down\n$(at 750) press down\n$(at 760) press down\n$(at 770) press down\n\
+$(at 780) press z\n$(leave 800)$(at 990) press left\n$(at 1000) press left\n$(at 1010) press z\n\
+$(at 1020) press x\n$(at 1050) press x\n"
 has free "$(at 30)" "se 43"
 has free "$(at 130)" "screen Sequence::Free::Parent"
 has free "$(at 130)" "se 39"
@@ -100,15 +106,17 @@ has free "$(at 190)" "se 41"
 has free "$(at 190)" "se 1"
 quiet free "$(at 230)" "$(at 250)" # Right on the last card of six does nothing
 has free "$(at 270)" "play 1 205"
-has free "$(at 270)" "se 41" # back from the game: the stage voice
-has free "$(at 320)" "play 1 205"
-has free "$(at 340)" "se 39"
-has free "$(at 480)" "play 1 120" # series 1 scrolled down to its sixth row
-quiet free "$(at 520)" "$(at 540)" # stage 118 is locked: Z does nothing
-hasnt free "$(at 550)" "play 1 118"
-has free "$(at 540)" "se 39"
-has free "$(at 570)" "se 2"
-has free "$(at 590)" "screen Sequence::Title"
+has free "$(at 270)" "screen Sequence::Game::Parent"
+has free "$(at 430)" "screen Sequence::Free::Parent"
+has free "$(at 430)" "se 41" # back from the game: the stage voice
+has free "$(at 480)" "play 1 205"
+has free "$(at 660)" "se 39"
+has free "$(at 800)" "play 1 120" # series 1 scrolled down to its sixth row
+quiet free "$(at 1000)" "$(at 1020)" # stage 118 is locked: Z does nothing
+hasnt free "$(at 1030)" "play 1 118"
+has free "$(at 1020)" "se 39"
+has free "$(at 1050)" "se 2"
+has free "$(at 1070)" "screen Sequence::Title"
 
 # The same script gives the same trace.
 cp "$work/free.trace" "$work/free-first.trace"

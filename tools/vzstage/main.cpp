@@ -1,5 +1,6 @@
 // vzstage: checks a stage file and plays moves on the rules.
 #include "Generator.h"
+#include "KeyPlanner.h"
 #include "MovePlayer.h"
 #include "Solver.h"
 #include "StageJson.h"
@@ -29,6 +30,7 @@ const char* const USAGE =
     "       vzstage verify STAGE --dic DIR --solution FILE\n"
     "       vzstage solve STAGE --dic DIR [--limit SECONDS]\n"
     "       vzstage gen --dic DIR --number N --out DIR [options]\n"
+    "       vzstage keys STAGE --dic DIR --solution FILE [--start F]\n"
     "\n"
     "check  loads a stage file (text or binary) and prints it as one JSON object (text in UTF-8).\n"
     "play   plays moves on the rules and prints a trace line per event. DIR holds the five dictionary\n"
@@ -53,6 +55,13 @@ const char* const USAGE =
     "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
     "       A stage is kept only if random play (seeds 1..tries) fails to clear it more than half the time\n"
     "       and the solver clears it within the limit; the summary line goes to standard error.\n"
+    "keys   prints a key script of the scripted harness (velmora-harness --script) that plays the solution\n"
+    "       FILE (lines as for play) through the keyboard, from frame F (default 0): the first frame in "
+    "which\n"
+    "       the playing screen runs, one after the \"screen Sequence::Game::Play\" line of the trace. "
+    "Comment\n"
+    "       lines give each move, the frames where its words and chains show, and the frame of the clear.\n"
+    "       A move that cannot be reached or is refused ends it with a message; exit status 1.\n"
     "\n"
     "A stage that cannot be played prints the loader's assertion line on standard error; exit status 1.\n";
 
@@ -271,6 +280,38 @@ int gen(const std::map<std::string, std::string>& args) {
     return 0;
 }
 
+int keys(const std::string& stageName, const std::string& dicFolder, const std::string& solutionName,
+         unsigned start) {
+    std::string error;
+    const auto dictionary = loadDictionary(dicFolder, &error);
+    if (!dictionary) {
+        return fail(error);
+    }
+    std::ifstream solution(solutionName);
+    if (!solution) {
+        return fail("cannot read " + solutionName);
+    }
+    const auto state = loadState(stageName, dictionary.get(), nullptr, &error);
+    if (!state) {
+        return fail(error);
+    }
+    std::ostringstream script;
+    KeyPlanner planner(*state, script, start);
+    std::string line;
+    int number = 0;
+    while (!planner.isCleared() && std::getline(solution, line)) {
+        ++number;
+        if (!planner.play(line, &error)) {
+            return fail(solutionName + ":" + std::to_string(number) + ": " + error);
+        }
+    }
+    if (!planner.finish(&error)) {
+        return fail(solutionName + ": " + error);
+    }
+    std::fputs(script.str().c_str(), stdout);
+    return 0;
+}
+
 // "--key value" pairs after the command's fixed arguments; a few keys are flags without a value.
 bool options(int argc, char** argv, int first, std::map<std::string, std::string>* out, std::string* error) {
     for (int i = first; i < argc; ++i) {
@@ -302,6 +343,33 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "check") == 0) {
         return check(argv[2]);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "keys") == 0) {
+        std::string dic;
+        std::string solution;
+        unsigned long start = 0;
+        for (int i = 3; i < argc; i += 2) {
+            if (i + 1 >= argc) {
+                return fail(std::string(argv[i]) + " needs a value (see vzstage --help)");
+            }
+            if (std::strcmp(argv[i], "--dic") == 0) {
+                dic = argv[i + 1];
+            } else if (std::strcmp(argv[i], "--solution") == 0) {
+                solution = argv[i + 1];
+            } else if (std::strcmp(argv[i], "--start") == 0) {
+                char* end = nullptr;
+                start = std::strtoul(argv[i + 1], &end, 10);
+                if (*argv[i + 1] == '\0' || *end != '\0' || *argv[i + 1] == '-' || start > 100000000ul) {
+                    return fail(std::string("--start needs a frame number, not '") + argv[i + 1] + "'");
+                }
+            } else {
+                return fail(std::string("unknown option ") + argv[i] + " (see vzstage --help)");
+            }
+        }
+        if (dic.empty() || solution.empty()) {
+            return fail("keys needs --dic DIR and --solution FILE (see vzstage --help)");
+        }
+        return keys(argv[2], dic, solution, static_cast<unsigned>(start));
     }
     const std::string command = argc >= 2 ? argv[1] : "";
     const bool withStage = command == "play" || command == "verify" || command == "solve";
@@ -343,5 +411,5 @@ int main(int argc, char** argv) {
         }
         return play(argv[2], dic, moves, command == "verify");
     }
-    return fail("expected a command: check, play, verify, solve or gen (see vzstage --help)");
+    return fail("expected a command: check, play, verify, solve, gen or keys (see vzstage --help)");
 }

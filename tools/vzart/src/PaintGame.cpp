@@ -393,8 +393,9 @@ void paintPause(PaintContext& p) {
             }
             inkText(p, {r.x + 20, r.y + 222, 140, 28}, "スコア", 20);
             inkText(p, {r.x + 170, r.y + 222, 150, 28}, "ハイスコア", 20);
-            c.fillRound({r.x + 24, r.y + 250, 130, 56}, 12, p.c("white"));
-            c.fillRound({r.x + 176, r.y + 250, 140, 56}, 12, p.c("white"));
+            // The scores are written in white on these boxes.
+            c.fillRound({r.x + 24, r.y + 250, 130, 56}, 12, p.c("sky-deep"));
+            c.fillRound({r.x + 176, r.y + 250, 140, 56}, 12, p.c("sky-deep"));
         } else if (u.kind == "menu-bar") {
             // item labels sit right of the arrow positions
             std::vector<double> arrows;

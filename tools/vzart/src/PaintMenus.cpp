@@ -229,7 +229,8 @@ void paintTutorial(PaintContext& p) {
             cairo_t* cr = c.cr();
             cairo_save(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            // (with a margin of a few pixels, which the filtering of a turned sprite reaches into)
+            cairo_rectangle(cr, r.x - 2, r.y - 3, r.w + 4, r.h + 3);
             cairo_fill(cr);
             cairo_restore(cr);
             drawRinmeBody(p, r, 1);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "GAME/Cell.h"
+
+#include <cstdint>
+
+class SpriteDrawer;
+
+// Board geometry by size class and the drawing of one board square, shared by the game screens and the
+// stage previews of the menus.
+namespace BoardCells {
+
+constexpr int GLYPH_CELL = 194; // glyph cells of the character picture
+constexpr int MARK_CELL = 80;   // square marks
+constexpr int AREA_WIDTH = 530; // the board is centred in this area of the screen
+constexpr int AREA_HEIGHT = 400;
+constexpr int AREA_X = 110;
+constexpr int AREA_Y = 20;
+
+// Cell size in pixels for a size class (1, 2 or 3).
+int cellSize(int sizeClass);
+// Source of the character tile in the panel picture for a square of n cells (1 = a plain square), and its
+// size in pixels (n cells wide).
+struct Tile {
+    int x = 0;
+    int y = 0;
+    int size = 0;
+};
+Tile tile(int sizeClass, int n);
+// Glyph cell of a moji code in the character picture.
+void glyphCell(int moji, int& srcX, int& srcY);
+// Mark of a square's type in the marks picture.
+void markCell(int type, int& srcX, int& srcY);
+
+// The screen origin of a board of width x height cells: cell (x, y) lies at (originX + cs * x, originY + cs *
+// y).
+struct Origin {
+    int x = 0;
+    int y = 0;
+};
+Origin boardOrigin(int width, int height, int cellSize);
+
+// The drawers one square uses: shadow (untextured), marks, tiles and glyphs.
+struct Drawers {
+    SpriteDrawer* shadow;
+    SpriteDrawer* found;
+    SpriteDrawer* panel;
+    SpriteDrawer* moji;
+};
+
+// One square at (x, y) on the screen: an empty square is its shadow and its marked tile; a square with a
+// character adds the character tile and the glyph. A big square is drawn whole from its origin; its other
+// cells and the cells without a square draw nothing. A highlighted glyph is yellow and, for 0 <= bounce <=
+// 30, jumps. angle turns the shadow and the marked tile (degrees, counter-clockwise); the tile and glyph stay
+// upright.
+void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cellX, int cellY, int moji,
+                int x, int y, bool highlighted = false, int bounce = -1, double angle = 0.0);
+
+} // namespace BoardCells

@@ -1,0 +1,175 @@
+// The clear-condition panel at the right edge of the game screens: what the stage asks for and how many hits
+// are still needed, built from labels and digits of the clear-condition picture.
+#include "GAME/BoardCellDrawer.h"
+#include "GAME/State.h"
+#include "GAME/StateDrawer.h"
+#include "GAME/StateDrawerParts.h"
+
+#include <VuroZiv/Moji.h>
+
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+constexpr std::uint32_t DIGIT_TINT = 0xFFFFEE5Eu;
+
+// Moji codes of a Shift-JIS string, one per double-byte character.
+std::vector<int> characters(const std::string& bytes) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        out.push_back(VuroZiv::Moji::code(bytes.data() + i));
+    }
+    return out;
+}
+
+} // namespace
+
+void StateDrawer::queueNumber(int value, int y, const int* xsFor1, const int* xsFor2, const int* xsFor3,
+                              int shift) {
+    if (value < 0) {
+        return;
+    }
+    if (value < 10) {
+        queueBigDigit(value, xsFor1[0] - shift, y, DIGIT_TINT);
+    } else if (value < 100) {
+        if (xsFor2) {
+            queueSmallDigit(value / 10, xsFor2[0] - shift, y, 20, DIGIT_TINT);
+            queueSmallDigit(value % 10, xsFor2[1] - shift, y, 20, DIGIT_TINT);
+        }
+    } else if (value < 1000) {
+        if (xsFor3) {
+            queueSmallDigit(value / 100, xsFor3[0] - shift, y, 20, DIGIT_TINT);
+            queueSmallDigit(value / 10 % 10, xsFor3[1] - shift, y, 20, DIGIT_TINT);
+            queueSmallDigit(value % 10, xsFor3[2] - shift, y, 20, DIGIT_TINT);
+        }
+    }
+}
+
+void StateDrawer::queueObjectTiles(const std::string& object, int x, int y, int step, int& lastY) {
+    for (int moji : characters(object)) {
+        drawSprite(WHITE, mDrawers->panel1, x, y, 1400, 218, 40, 42, 40, 42, WHITE);
+        int gx = 0;
+        int gy = 0;
+        BoardCells::glyphCell(moji, gx, gy);
+        drawSprite(0, mDrawers->moji1, x, y, gx, gy, 40, 40, BoardCells::GLYPH_CELL, BoardCells::GLYPH_CELL,
+                   WHITE);
+        lastY = y;
+        y += step;
+    }
+}
+
+void StateDrawer::queueClearCondition(const State& state) {
+    SpriteDrawer& panel = mDrawers->clearCond;
+    auto label = [&panel](int x, int y, int srcX, int srcY, int height) {
+        drawSprite(0, panel, x, y, srcX, srcY, 40, height, 40, height);
+    };
+    const ClearType& clear = state.mClearType;
+    switch (clear.type) {
+    case ClearType::FILL_BOARD:
+        label(730, 75, 200, 0, 123);
+        label(690, 105, 160, 0, 188);
+        break;
+    case ClearType::FILL_STARS:
+        label(730, 75, 200, 0, 123);
+        label(690, 105, 80, 188, 33);
+        label(690, 138, 160, 62, 126);
+        break;
+    case ClearType::WORDS_WITH_OBJECTS: {
+        int y = 75;
+        int lastY = y;
+        bool first = true;
+        for (const std::string& object : clear.object) {
+            if (object.empty()) {
+                continue;
+            }
+            if (!first) {
+                label(750, y, 160, 188, 31);
+                y += 37;
+            }
+            first = false;
+            queueObjectTiles(object, 750, y, 40, lastY);
+            y += 40 * static_cast<int>(characters(object).size());
+        }
+        label(750, lastY + 80, 120, 0, 91);
+        if (clear.length == ClearType::SPECIAL_LENGTH) {
+            label(705, 108, 240, 0, 130);
+            label(705, 238, 120, 188, 31);
+        } else if (clear.length == 2 && clear.orMore) {
+            label(705, 108, 120, 122, 98);
+        } else {
+            if (clear.length >= 0 && clear.length < 10) {
+                queueBigDigit(clear.length, 705, 108, DIGIT_TINT);
+            }
+            label(705, 140, 200, 124, 65);
+            if (clear.orMore) {
+                label(705, 205, 200, 189, 63);
+            }
+            label(705, clear.orMore ? 268 : 205, 120, 91, 129);
+        }
+        static constexpr int ONE[] = {665};
+        static constexpr int TWO[] = {665, 685};
+        queueNumber(clear.number, 138, ONE, TWO, nullptr, 0);
+        label(665, 170, 80, 0, 94);
+        break;
+    }
+    case ClearType::WORDS_OF_LENGTH: {
+        if (clear.length == ClearType::SPECIAL_LENGTH) {
+            label(730, 78, 240, 0, 130);
+            label(730, 208, 120, 188, 31);
+        } else if (clear.length == 2 && clear.orMore) {
+            label(730, 78, 120, 122, 98);
+        } else {
+            static constexpr int ONE[] = {730};
+            static constexpr int TWO[] = {730, 750};
+            queueNumber(clear.length, 78, ONE, TWO, nullptr, 0);
+            label(730, 110, 200, 124, 65);
+            if (clear.orMore) {
+                label(730, 175, 200, 189, 63);
+            }
+            label(730, clear.orMore ? 240 : 175, 120, 91, 129);
+        }
+        static constexpr int ONE[] = {685};
+        static constexpr int TWO[] = {685, 705};
+        static constexpr int THREE[] = {675, 695, 715};
+        queueNumber(clear.number, 108, ONE, TWO, THREE, 0);
+        label(685, 140, 80, 0, 94);
+        break;
+    }
+    case ClearType::ONE_WORD: {
+        const std::vector<int> word = characters(clear.object[0]);
+        const int n = static_cast<int>(word.size());
+        const int f = n <= 6 ? 0 : 10;
+        for (int k = 0; k < n; ++k) {
+            // From the eighth character on, a second column to the left.
+            const int x = 740 + f - (k >= 7 ? 40 : 0);
+            const int y = 75 + 40 * k - (k >= 7 ? 280 : 0);
+            int lastY = 0;
+            queueObjectTiles(clear.object[0].substr(2 * k, 2), x, y, 40, lastY);
+        }
+        label(740 - 3 * f, 40 * n - 28 * f + 80, 160, 62, 32);
+        static constexpr int ONE[] = {685};
+        static constexpr int TWO[] = {685, 705};
+        static constexpr int THREE[] = {675, 695, 715};
+        queueNumber(clear.number, 108, ONE, TWO, THREE, 2 * f);
+        label(685 - 2 * f, 140, 80, 0, 94);
+        break;
+    }
+    case ClearType::CHAIN: {
+        static constexpr int LENGTH_ONE[] = {730};
+        static constexpr int LENGTH_TWO[] = {730, 750};
+        static constexpr int LENGTH_THREE[] = {720, 740, 760};
+        queueNumber(clear.length, 78, LENGTH_ONE, LENGTH_TWO, LENGTH_THREE, 0);
+        label(730, 110, 80, 93, 95);
+        label(730, 205, 160, 62, 32);
+        static constexpr int ONE[] = {690};
+        static constexpr int TWO[] = {690, 710};
+        static constexpr int THREE[] = {680, 700, 720};
+        queueNumber(clear.number, 108, ONE, TWO, THREE, 0);
+        label(690, 140, 40, 0, 96);
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,80 @@
+#include "Sequence/Game/GameFonts.h"
+
+#include <VuroZiv/Moji.h>
+
+// VZ_MENUS_HAVE_FONTS is set by the build when the framework's fonts are part of it.
+#ifdef VZ_MENUS_HAVE_FONTS
+#include <VuroZiv/Scene/Font.h>
+#include <VuroZiv/Scene/StringRenderer.h>
+#endif
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Sequence::Game {
+
+namespace {
+
+#ifdef VZ_MENUS_HAVE_FONTS
+
+using Fonts = std::array<VuroZiv::Scene::Font, 4>;
+
+// The four faces of the game screens, shared by the text layers of one picture and gone with them (before the
+// graphics device).
+std::shared_ptr<const Fonts> makeFonts() {
+    return std::make_shared<const Fonts>([] {
+        const std::string face = VuroZiv::Moji::toCp932("ＭＳ ゴシック");
+        struct Size {
+            int height;
+            bool antialias;
+        };
+        static constexpr Size SIZES[4] = {{17, false}, {23, true}, {28, true}, {20, false}};
+        std::array<VuroZiv::Scene::Font, 4> made;
+        for (int i = 0; i < 4; ++i) {
+            made[i] = VuroZiv::Scene::Font::create(face.c_str(), SIZES[i].height, false, false, false,
+                                                   SIZES[i].antialias, 512, 512);
+        }
+        return made;
+    }());
+}
+
+class FontText : public GameText {
+public:
+    explicit FontText(std::shared_ptr<const Fonts> fonts)
+        : mFonts(std::move(fonts)), mRenderer(VuroZiv::Scene::StringRenderer::create(2048, 128)) {}
+    void add(int font, int x, int y, std::string_view text, std::uint32_t color) override {
+        mRenderer.setFont((*mFonts)[static_cast<std::size_t>(font) & 3]);
+        mRenderer.add(x, y, text, color, true, 0.0f);
+    }
+    void draw() override { mRenderer.draw(); }
+
+private:
+    std::shared_ptr<const Fonts> mFonts;
+    VuroZiv::Scene::StringRenderer mRenderer;
+};
+
+#else
+
+// Until the framework's fonts are part of the build the game screens show no text.
+class FontText : public GameText {
+public:
+    void add(int, int, int, std::string_view, std::uint32_t) override {}
+    void draw() override {}
+};
+
+#endif
+
+} // namespace
+
+GameTextLayers makeGameTexts() {
+#ifdef VZ_MENUS_HAVE_FONTS
+    const std::shared_ptr<const Fonts> fonts = makeFonts();
+    return {std::make_unique<FontText>(fonts), std::make_unique<FontText>(fonts)};
+#else
+    return {std::make_unique<FontText>(), std::make_unique<FontText>()};
+#endif
+}
+
+} // namespace Sequence::Game

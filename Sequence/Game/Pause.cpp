@@ -1,0 +1,64 @@
+#include "Sequence/Game/Pause.h"
+
+#include "GAME/SoundSink.h"
+#include "GAME/State.h"
+#include "Sequence/Game/Play.h"
+#include "Sequence/Game/Ready.h"
+#include "Sequence/Game/Services.h"
+#include "Sequence/Game/View.h"
+#include "Sequence/SaveData.h"
+
+namespace Sequence::Game {
+
+namespace {
+enum { SE_DECIDE = 1, SE_BACK = 2 };
+enum { ITEM_RESUME, ITEM_RETRY, ITEM_LEAVE, ITEM_TITLE };
+constexpr int QUIET_MUSIC = -1000;
+} // namespace
+
+Pause::Pause(Parent* parent) : mParent(parent) {
+    Services& services = parent->services();
+    services.effects().playSe(SE_DECIDE);
+    if (services.isBgmPlaying()) {
+        services.setBgmVolume(QUIET_MUSIC);
+    }
+}
+
+Pause::~Pause() {
+    Services& services = mParent->services();
+    if (services.isBgmPlaying()) {
+        services.setBgmVolume(0);
+    }
+}
+
+Base* Pause::update(Parent* parent) {
+    State& state = parent->state();
+    Services& services = parent->services();
+    Base* next = this;
+    switch (state.updatePause(services.keys())) {
+    case ITEM_RESUME:
+        services.effects().playSe(SE_BACK);
+        next = new Play();
+        break;
+    case ITEM_RETRY:
+        services.effects().playSe(SE_DECIDE);
+        next = new Ready(); // a new state and the music from its start
+        break;
+    case ITEM_LEAVE:
+        services.effects().playSe(SE_DECIDE);
+        services.stopBgm();
+        next = parent->makeReturnSequence();
+        break;
+    case ITEM_TITLE:
+        services.effects().playSe(SE_DECIDE);
+        services.stopBgm();
+        next = services.makeTitle(0);
+        break;
+    default:
+        break;
+    }
+    parent->view().drawPause(state, services.saveData().getScore(state.mStageNumber));
+    return next;
+}
+
+} // namespace Sequence::Game
