@@ -146,14 +146,17 @@ void replayGame(benchmark::State& state) {
             }
         }
     };
-    std::size_t peak = 0;
-    replay(true, peak); // once untimed, for the peak of memory held from the system
+    // Once untimed, for the peak of memory held from the system, counted from what the allocator held before
+    // (in the peers' programs that includes the benchmark's own data, which is not the session's).
+    const std::size_t before = Allocator::held();
+    std::size_t peak = before;
+    replay(true, peak);
     for (auto _ : state) {
         replay(false, peak);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(ops.size()));
     state.counters["operations"] = static_cast<double>(ops.size());
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1048576.0;
+    state.counters["peak_MB"] = static_cast<double>(peak - before) / 1048576.0;
 }
 
 #ifndef VZ_BENCH_MIMALLOC
