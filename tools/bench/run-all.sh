@@ -23,6 +23,25 @@ if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
     VZ_ALLOCATION_LOG="$results/allocations.bin" "$build/bin/velmora-harness" \
         --script "$(dirname "$0")/session.txt" >/dev/null || status=1
     export VZ_ALLOCATION_REPLAY="$results/allocations.bin"
+
+    # A stage of series 1 played from its solution through the keyboard, to its clear screen.
+    root=$(cd "$(dirname "$0")/../.." && pwd)
+    stage=101
+    printf '' >"$results/probe.txt"
+    play=$("$build/bin/velmora-harness" --script "$results/probe.txt" --stage $stage --frames 400 |
+        awk '$3 == "screen" && $4 == "Sequence::Game::Play" { print $2 + 1; exit }')
+    if [ -n "$play" ] && "$build/bin/vzstage" keys "$root/content/stages/stg$stage.txt" \
+        --dic "$build/content/data1/data/dic" --solution "$root/content/stages/stg$stage.moves" --start "$play" \
+        >"$results/stage.txt"; then
+        clear=$(awk '$1 == "#" && $2 == "clear" { print $3 }' "$results/stage.txt")
+        echo "$((clear + 60)) end" >>"$results/stage.txt"
+        echo "== velmora-stage (stage $stage, clear at frame $clear)"
+        "$build/bin/velmora-harness" --script "$results/stage.txt" --stage $stage \
+            --frame-stats "$results/velmora-stage.json" >/dev/null || status=1
+    else
+        echo "run-all.sh: stage $stage could not be keyed for the frame figures" >&2
+        status=1
+    fi
 fi
 for program in "$build"/bench/*; do
     [ -x "$program" ] || continue

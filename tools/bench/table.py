@@ -24,8 +24,11 @@ def load_results(folder):
         if not file.endswith(".json"):
             continue
         program = file[:-5]
+        path = os.path.join(folder, file)
+        if os.path.getsize(path) == 0:
+            continue  # a program whose benchmarks were all filtered out writes nothing
         try:
-            with open(os.path.join(folder, file), encoding="utf-8") as stream:
+            with open(path, encoding="utf-8") as stream:
                 document = json.load(stream)
         except (OSError, ValueError) as error:
             fail(f"{file}: not a benchmark result ({error})")
