@@ -95,6 +95,16 @@ std::string StateDrawer::splitExplanation(const std::string& explanation, int fi
 
 // ---- shared layers ----
 
+void StateDrawer::queueGameScreen(const State& state, bool animateBoard, bool greyHolder) {
+    queueStatic();
+    queueBoard(state, animateBoard);
+    queuePieceList(state);
+    queueHolder(state, greyHolder);
+    queueClearCondition(state);
+    queueTime(state);
+    queueScore(state);
+}
+
 void StateDrawer::queueStatic() {
     Drawers& d = *mDrawers;
     drawSprite(0, d.wall, 0, 0, 0, 0, 660, 465, 660, 465);
@@ -389,13 +399,7 @@ void StateDrawer::drawPlay(State& state) {
 }
 
 void StateDrawer::drawPlayPicture(const State& state) {
-    queueStatic();
-    queueBoard(state, true);
-    queuePieceList(state);
-    queueHolder(state, holderIsGrey(state));
-    queueClearCondition(state);
-    queueTime(state);
-    queueScore(state);
+    queueGameScreen(state, true, holderIsGrey(state));
     queueSwingingCharacter(state, true);
     queuePopup(state);
     queueChain(state);
@@ -405,13 +409,7 @@ void StateDrawer::drawPlayPicture(const State& state) {
 
 void StateDrawer::drawReady(const State& state, const std::string* credit) {
     Drawers& d = *mDrawers;
-    queueStatic();
-    queueBoard(state, false);
-    queuePieceList(state);
-    queueHolder(state, true);
-    queueClearCondition(state);
-    queueTime(state);
-    queueScore(state);
+    queueGameScreen(state, false, true);
     queueCharacter(FACE_READY, 570, 350, credit ? *credit : std::string(), credit != nullptr);
     const int n = state.mScreenFrame;
     if (n < 20) {
@@ -430,13 +428,7 @@ void StateDrawer::drawReady(const State& state, const std::string* credit) {
 
 void StateDrawer::drawPause(const State& state, int bestScore) {
     Drawers& d = *mDrawers;
-    queueStatic();
-    queueBoard(state, true);
-    queuePieceList(state);
-    queueHolder(state, holderIsGrey(state));
-    queueClearCondition(state);
-    queueTime(state);
-    queueScore(state);
+    queueGameScreen(state, true, holderIsGrey(state));
     queueSwingingCharacter(state, false);
     flushCommon(false);
     mText->draw();
@@ -456,13 +448,7 @@ void StateDrawer::drawPause(const State& state, int bestScore) {
 
 void StateDrawer::drawTimeUp(const State& state) {
     Drawers& d = *mDrawers;
-    queueStatic();
-    queueBoard(state, true);
-    queuePieceList(state);
-    queueHolder(state, holderIsGrey(state));
-    queueClearCondition(state);
-    queueTime(state);
-    queueScore(state);
+    queueGameScreen(state, true, holderIsGrey(state));
     const double s = std::sin(state.mFrameCount / 25.0) * std::numbers::pi / 8.0 + std::numbers::pi / 2.0;
     queueCharacter(FACE_TIME_UP, static_cast<int>(590.0 + 25.0 * std::cos(s)),
                    static_cast<int>(420.0 - 75.0 * std::sin(s)), lines().timeUp, true);
@@ -481,13 +467,7 @@ void StateDrawer::drawTimeUp(const State& state) {
 
 void StateDrawer::drawClear(const State& state) {
     Drawers& d = *mDrawers;
-    queueStatic();
-    queueBoard(state, true);
-    queuePieceList(state);
-    queueHolder(state, holderIsGrey(state));
-    queueClearCondition(state);
-    queueTime(state);
-    queueScore(state);
+    queueGameScreen(state, true, holderIsGrey(state));
     const int f = state.mScreenFrame;
     queueCharacter(FACE_CLEAR, 590, 355 - static_cast<int>(50.0 * std::sqrt(std::abs(std::sin(f / 15.0)))),
                    lines().clear, true);
@@ -515,13 +495,7 @@ void StateDrawer::drawClear(const State& state) {
 
 void StateDrawer::drawViewDic(const State& state) {
     Drawers& d = *mDrawers;
-    queueStatic();
-    queueBoard(state, true);
-    queuePieceList(state);
-    queueHolder(state, holderIsGrey(state));
-    queueClearCondition(state);
-    queueTime(state);
-    queueScore(state);
+    queueGameScreen(state, true, holderIsGrey(state));
     queueSwingingCharacter(state, false);
     flushCommon(false);
     mText->draw();

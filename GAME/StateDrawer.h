@@ -64,6 +64,9 @@ public:
     void queueScore(const State& state);
     void queueClearCondition(const State& state);
     void queueStatic();
+    // Everything of the game screen but the character and the word display: the base of every screen of a
+    // running game.
+    void queueGameScreen(const State& state, bool animateBoard, bool greyHolder);
     // The screen's layers from the back up to the character's balloon and the screen's text.
     void flushCommon(bool withPopup);
 
