@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Checks of tools/vzsound: usage and errors, byte-identical renders, and the music loop cut."""
 
-import importlib.util
 import os
 import subprocess
 import sys
@@ -10,9 +9,9 @@ import unittest
 
 TOOL = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "tools", "vzsound", "vzsound.py")
-spec = importlib.util.spec_from_file_location("vzsound", TOOL)
-vzsound = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(vzsound)
+# The tool's functions are tested directly: import it from its own folder.
+sys.path.insert(0, os.path.dirname(os.path.abspath(TOOL)))
+import vzsound  # noqa: E402
 
 EFFECTS = """
 [beep]
