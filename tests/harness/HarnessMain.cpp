@@ -163,8 +163,7 @@ int main(int argc, char** argv) {
     if (shotsWanted) {
         // The logical picture of the frame, read back before it is presented.
         layer.setShotHandler([startFolder](const std::string& path) {
-            const std::filesystem::path target =
-                std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : startFolder / path;
+            const std::filesystem::path target = startFolder / path; // an absolute path stands as it is
             int width = 0;
             int height = 0;
             VuroZiv::Graphics::Manager::getViewport(nullptr, nullptr, &width, &height);
@@ -182,9 +181,7 @@ int main(int argc, char** argv) {
     VuroZiv::Trace::enableGame(traceGame);
     const int code = VuroZiv::Platform::run(layer, "");
     if (!statsPath.empty()) {
-        const std::filesystem::path target = std::filesystem::path(statsPath).is_absolute()
-                                                 ? std::filesystem::path(statsPath)
-                                                 : startFolder / statsPath;
+        const std::filesystem::path target = startFolder / statsPath;
         if (!stats.write(target.c_str())) {
             std::fprintf(stderr, "velmora-harness: cannot write the frame statistics %s\n", target.c_str());
             return 2;
