@@ -20,7 +20,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -110,7 +113,8 @@ TEST(RealtimeVoices, EffectsEndAndMusicLoopsOnTheirOwnThreads) {
 }
 
 TEST(RealtimeVoices, TheDiskDriverRecordsTheMixedTone) {
-    const std::string path = testing::TempDir() + "sound-disk-output.raw";
+    // Per process: test runs of other checkouts on the same machine share the temporary folder.
+    const std::string path = testing::TempDir() + "sound-disk-output-" + std::to_string(getpid()) + ".raw";
     std::remove(path.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
