@@ -11,6 +11,7 @@ add_compile_options(-Wall -Wextra -Werror)
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 # A compiler cache that shares objects between checkouts hands the compiler paths relative to the build folder.
 file(RELATIVE_PATH VZ_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" VZ_SOURCE_FROM_BUILD "${VZ_SOURCE_FROM_BUILD}")
 add_compile_options(-fmacro-prefix-map=${VZ_SOURCE_FROM_BUILD}/=)
 
 if(VZ_SANITIZE STREQUAL "address")
