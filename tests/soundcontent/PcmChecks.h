@@ -24,6 +24,15 @@ int peakOf(const Pcm& pcm);
 double rmsDbfs(const Pcm& pcm);
 // Samples at the rails (|x| >= 32767), the mark of clipping.
 size_t clippedSamples(const Pcm& pcm);
+// The mean of all samples as a fraction of full scale: a DC offset, which no speaker plays but which steps
+// the mixer's sum where the sound starts and stops.
+double meanOf(const Pcm& pcm);
+// Each channel through a second-order Butterworth high-pass at `hz`: what is left is what a listener hears,
+// so levels measured on it are not inflated by an offset or by drift.
+Pcm highPassed(const Pcm& pcm, double hz);
+// The largest sample of the first and last frame: the step the sound makes out of and back into the silence
+// around it, heard as a click when it is large.
+int edgeStep(const Pcm& pcm);
 
 // How much the step from the last frame to the first breaks the waveform's course, per channel: the second
 // difference across the joint divided by the largest second difference near it (within `window` frames on

@@ -1,8 +1,10 @@
 // Every file of the game's sound table, read from the built data0.dat through the file service as the game
-// reads it: present, decodable, in the format the mixer expects, audible, unclipped, and (for music) looping
-// without a click.
+// reads it: present, decodable, in the format the mixer expects, free of offset, at its group's loudness as a
+// listener hears it, below the peak ceiling, starting and ending without a click (for music: looping without
+// one), and for the spoken lines, in the pitch range of the girl who speaks them.
 
 #include "PcmChecks.h"
+#include "PitchTrack.h"
 
 #include <Sequence/SoundPlayer.h>
 #include <VuroZiv/FileIO/InFile.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,28 +52,115 @@ TEST(PcmChecks, LevelsAndClipping) {
     EXPECT_EQ(clippedSamples(wave), 2u);
 }
 
+TEST(PcmChecks, HighPassTakesTheOffsetAwayAndKeepsTheTone) {
+    Pcm wave = sine(441, 44100);
+    const double toneDb = rmsDbfs(wave);
+    for (int16_t& s : wave.samples)
+        s = static_cast<int16_t>(s + 6000);
+    EXPECT_NEAR(meanOf(wave), 6000 / 32768.0, 1e-3);
+    EXPECT_GT(rmsDbfs(wave), toneDb + 1.0);
+    Pcm heard = highPassed(wave, 20);
+    // The filter's step response has died away after the first tenth of a second.
+    heard.samples.erase(heard.samples.begin(), heard.samples.begin() + 4410);
+    EXPECT_NEAR(meanOf(heard), 0.0, 1e-3);
+    EXPECT_NEAR(rmsDbfs(heard), toneDb, 0.05);
+}
+
+TEST(PcmChecks, EdgeStepIsTheLargestFirstOrLastSample) {
+    Pcm pcm{2, 44100, {0, 5, 100, 100, -7, 3}};
+    EXPECT_EQ(edgeStep(pcm), 7);
+    pcm.samples[1] = -900;
+    EXPECT_EQ(edgeStep(pcm), 900);
+    EXPECT_EQ(edgeStep(Pcm{1, 44100, {}}), 0);
+}
+
+// A voiced sound at `hz`: harmonics falling off as 1/k, with the second the strongest, as where a vowel's
+// first formant sits near it, which tempts a tracker to read the octave above.
+Pcm voiced(double hz, double seconds, double toHz = 0) {
+    Pcm pcm{1, 44100, {}};
+    const size_t frames = static_cast<size_t>(seconds * pcm.rate);
+    double phase = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        double t = static_cast<double>(i) / frames;
+        double f = toHz > 0 ? hz * std::pow(toHz / hz, t) : hz;
+        phase += 2 * std::numbers::pi * f / pcm.rate;
+        double v = 0.5 * std::sin(phase) + std::sin(2 * phase);
+        for (int k = 3; k <= 10; ++k)
+            v += std::sin(k * phase) / k;
+        pcm.samples.push_back(static_cast<int16_t>(7000 * v));
+    }
+    return pcm;
+}
+
+TEST(PitchTrack, MedianPitchOfVoicedSounds) {
+    struct Case {
+        const char* what;
+        Pcm pcm;
+        double expected;
+    };
+    const Case cases[] = {
+        {"a man's pitch", voiced(130, 0.5), 130},
+        {"a girl's pitch", voiced(300, 0.5), 300},
+        {"a high call", voiced(520, 0.5), 520},
+        // The time-weighted median of an exponential glide is the geometric mean of its ends.
+        {"a rising glide", voiced(200, 1.0, 400), std::sqrt(200.0 * 400.0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(medianPitchHz(c.pcm), c.expected, c.expected * 0.02) << c.what;
+    }
+}
+
+TEST(PitchTrack, SilenceAndNoiseHaveNoPitchAndQuietFramesAreSkipped) {
+    EXPECT_EQ(medianPitchHz(Pcm{1, 44100, std::vector<int16_t>(44100, 0)}), 0.0);
+    Pcm noise{1, 44100, {}};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-8000, 8000);
+    for (int i = 0; i < 22050; ++i)
+        noise.samples.push_back(static_cast<int16_t>(sample(random)));
+    EXPECT_TRUE(pitchTrack(noise).empty());
+    // A loud tone then a faint one an octave lower: only the loud frames count.
+    Pcm loudThenFaint = voiced(300, 0.3);
+    for (int16_t s : voiced(150, 0.6).samples)
+        loudThenFaint.samples.push_back(static_cast<int16_t>(s / 20));
+    EXPECT_NEAR(medianPitchHz(loudThenFaint), 300, 6);
+}
+
 TEST(PcmChecks, NotAnOggFileDecodesToNothing) {
     std::vector<char> bytes(1000, 'x');
     EXPECT_EQ(decodeOgg(bytes).channels, 0);
     EXPECT_EQ(decodeOgg({}).channels, 0);
 }
 
+enum class Group { Effect, Voice, Music };
+
 struct SoundFile {
     const char* path; // under data/sound/
+    Group group;
     int channels;
     double minSeconds;
     double maxSeconds;
+    double targetRmsDb; // after a 20 Hz high-pass; effects and voices sit above the music
 };
 
 constexpr SoundFile kEffect(const char* path) {
-    return {path, 1, 0.03, 3.0};
+    return {path, Group::Effect, 1, 0.03, 3.0, -15.0};
 }
 constexpr SoundFile kVoice(const char* path) {
-    return {path, 1, 0.3, 4.0};
+    return {path, Group::Voice, 1, 0.25, 4.0, -16.0};
 }
 constexpr SoundFile kMusic(const char* path) {
-    return {path, 2, 60.0, 120.0};
+    return {path, Group::Music, 2, 60.0, 120.0, -19.0};
 }
+
+// Files are levelled to their group's RMS unless their peak would pass the ceiling first.
+constexpr double kLevelToleranceDb = 1.0;
+// -0.9 dBFS.
+constexpr int kPeakLimit = 29548;
+// A sound starts out of the mixer's silence and ends back in it: 1% of full scale at either end is inaudible.
+constexpr int kEdgeStepLimit = 328;
+constexpr double kMaxOffset = 0.005;
+// The lowest median pitch of a line of the young girl who speaks them; grown men speak near 100-150 Hz.
+constexpr double kLowestVoicePitchHz = 250;
 
 // The game's sound table: ids 0...44, then the 13 music tracks.
 const SoundFile kFiles[] = {
@@ -163,20 +253,33 @@ std::vector<char> packedFile(const std::string& name) {
 
 class SoundTable : public testing::TestWithParam<SoundFile> {};
 
-TEST_P(SoundTable, FileIsAudibleUnclippedAndInTheMixersFormat) {
-    const SoundFile& f = GetParam();
+Pcm packedPcm(const SoundFile& f) {
     std::vector<char> bytes = packedFile(std::string("data/sound/") + f.path);
-    ASSERT_FALSE(bytes.empty()) << f.path << " is not in data0.dat";
-    Pcm pcm = decodeOgg(bytes);
+    EXPECT_FALSE(bytes.empty()) << f.path << " is not in data0.dat";
+    return decodeOgg(bytes);
+}
+
+TEST_P(SoundTable, FileIsInTheMixersFormatAtItsLevelAndClean) {
+    const SoundFile& f = GetParam();
+    Pcm pcm = packedPcm(f);
     ASSERT_EQ(pcm.channels, f.channels) << f.path;
     EXPECT_EQ(pcm.rate, 44100) << f.path;
     EXPECT_GE(pcm.seconds(), f.minSeconds) << f.path;
     EXPECT_LE(pcm.seconds(), f.maxSeconds) << f.path;
-    EXPECT_GE(peakOf(pcm), 32768 / 10) << f.path << " is too quiet";
-    EXPECT_GT(rmsDbfs(pcm), -40.0) << f.path << " is nearly silent";
+    EXPECT_NEAR(meanOf(pcm), 0.0, kMaxOffset) << f.path << " carries a DC offset";
+    EXPECT_NEAR(rmsDbfs(highPassed(pcm, 20)), f.targetRmsDb, kLevelToleranceDb)
+        << f.path << " is not at its group's loudness as heard";
+    EXPECT_LT(peakOf(pcm), kPeakLimit) << f.path << " peaks above -0.9 dBFS";
     EXPECT_EQ(clippedSamples(pcm), 0u) << f.path << " clips";
-    if (f.channels == 2) {
+    if (f.group == Group::Music) {
         EXPECT_LT(loopJointRatio(pcm), 4.0) << f.path << " clicks at its loop joint";
+    } else {
+        EXPECT_LE(edgeStep(pcm), kEdgeStepLimit) << f.path << " clicks where it starts or ends";
+    }
+    if (f.group == Group::Voice) {
+        double pitch = medianPitchHz(pcm);
+        RecordProperty("medianPitchHz", std::to_string(pitch));
+        EXPECT_GE(pitch, kLowestVoicePitchHz) << f.path << " is spoken too low for its speaker";
     }
 }
 

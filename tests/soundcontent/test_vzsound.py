@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks of tools/vzsound: usage and errors, byte-identical renders, and the music loop cut."""
 
+import math
 import os
 import subprocess
 import sys
@@ -18,7 +19,9 @@ EFFECTS = """
 0.00 synth 0.10 sine 880 fade q 0.005 0.1 0.05
 0.05 synth 0.10 sine 1320 fade q 0.005 0.1 0.05
 """
-VOICES = "hello | 2 | 1.1 | こんにちは！\n"
+VOICES = "@allpass 0.6\nhello | 14 | 1.1 | こんにちは！\n"
+# A tone riding on an offset of a fifth of full scale, as a careless layer leaves one.
+BIASED = "[biased]\n0.00 synth 0.30 sine 440 20 fade q 0.005 0.3 0.1\n"
 TUNE = """X:1
 T:loop
 M:4/4
@@ -35,6 +38,18 @@ def tool(*args, env=None):
 
 def frames(path):
     return int(subprocess.run(["soxi", "-s", path], capture_output=True, text=True, check=True).stdout)
+
+
+def stat(path, *effects):
+    out = subprocess.run(["sox", path, "-n", *effects, "stat"], capture_output=True, text=True, check=True).stderr
+    return {line.split(":")[0].strip(): float(line.split(":")[1]) for line in out.splitlines()
+            if ":" in line and line.split(":")[1].strip()}
+
+
+def edges(path):
+    raw = subprocess.run(["sox", path, "-t", "s16", "-"], capture_output=True, check=True).stdout
+    first, last = int.from_bytes(raw[:2], "little", signed=True), int.from_bytes(raw[-2:], "little", signed=True)
+    return abs(first), abs(last)
 
 
 class Fixture(unittest.TestCase):
@@ -73,6 +88,12 @@ class Usage(Fixture):
             (("voice", self.write("v1.txt", "a | 1 | 1\n"), "a", self.out("a.ogg")), "expected"),
             (("voice", self.write("v2.txt", "a | 40 | 1 | あ\n"), "a", self.out("a.ogg")), "pitch must lie"),
             (("voice", self.write("v3.txt", VOICES), "bye", self.out("a.ogg")), "no voice line"),
+            (("voice", self.write("v5.txt", "@allpass 1\n" + VOICES), "hello", self.out("a.ogg")), "must lie in 0..1"),
+            (("voice", self.write("v6.txt", "@allpass x\n" + VOICES), "hello", self.out("a.ogg")), "must lie in 0..1"),
+            (("voice", self.write("v7.txt", VOICES + "@allpass 0.5\n"), "hello", self.out("a.ogg")), "set twice"),
+            (("voice", self.write("v8.txt", "@speed 2\n" + VOICES), "hello", self.out("a.ogg")), "'@allpass"),
+            (("effect", self.write("e5.txt", "[x]\n0 synth 0.5 square 880/220\n"), "x", self.out("a.ogg")),
+             "mostly a DC offset"),
             (("music", self.write("n.abc", "just words\n"), self.out("a.ogg")), "not an ABC tune"),
             (("music", self.write("m.abc", TUNE.replace("Q:1/4=120", "Q:1/4=120\nM:3/4")), self.out("a.ogg")),
              "abc2midi"),
@@ -110,13 +131,23 @@ class Rendering(Fixture):
 
     def test_effect_is_reproducible_mono_and_as_long_as_its_layers(self):
         ogg = self.render_twice("effect", self.write("fx.txt", EFFECTS), "beep")
-        self.assertEqual(frames(ogg), round(0.15 * 44100))
+        self.assertEqual(frames(ogg), round(0.15 * 44100) + vzsound.LEAD_FRAMES + vzsound.TAIL_FRAMES)
         info = subprocess.run(["soxi", ogg], capture_output=True, text=True).stdout
         self.assertRegex(info, r"Channels\s*: 1")
 
-    def test_voice_is_reproducible_and_speaks(self):
+    def test_effect_offset_is_removed_before_levelling(self):
+        ogg = self.render_twice("effect", self.write("fx.txt", BIASED), "biased")
+        self.assertLess(abs(stat(ogg)["Mean    amplitude"]), 0.002)
+        # Levelled on the tone alone: -15 dBFS as heard, not the tone and offset together.
+        heard = stat(ogg, "highpass", "20")["RMS     amplitude"]
+        self.assertAlmostEqual(20 * math.log10(heard), vzsound.TARGET_RMS_DB["effect"], delta=0.3)
+        self.assertLess(max(edges(ogg)), 100)
+
+    def test_voice_is_reproducible_speaks_and_has_no_offset(self):
         ogg = self.render_twice("voice", self.write("v.txt", VOICES), "hello")
         self.assertGreater(frames(ogg), 0.3 * 44100)
+        self.assertLess(abs(stat(ogg)["Mean    amplitude"]), 0.002)
+        self.assertLess(max(edges(ogg)), 100)
 
     def test_music_is_cut_to_whole_bars_on_the_synthesisers_block_grid(self):
         ogg = self.render_twice("music", self.write("t.abc", TUNE))

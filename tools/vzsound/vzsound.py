@@ -5,9 +5,11 @@
   vzsound voice SOURCE NAME OUT    speak line NAME of SOURCE (a voice lines text file) with Open JTalk
   vzsound music SCORE OUT          play an ABC score with abc2midi and fluidsynth, cut to one seamless loop
 
-Effects and voices are mono 44100 Hz, music is stereo 44100 Hz. Every file is brought to a common loudness
-with its peak kept below -1 dBFS. The Ogg serial number is derived from the output's file name, so the same
-sources always give the same bytes. Exits 0 on success, 1 with one line on standard error otherwise.
+Effects and voices are mono 44100 Hz, music is stereo 44100 Hz. Every file is high-passed at 20 Hz, so it
+carries no DC offset, then brought to its group's loudness with its peak kept below -1.2 dBFS; effects and
+voices start and end in a few milliseconds of silence. The Ogg serial number is derived from the output's
+file name, so the same sources always give the same bytes. Exits 0 on success, 1 with one line on standard
+error otherwise.
 """
 
 import array
@@ -24,7 +26,21 @@ import zlib
 from fractions import Fraction
 
 RATE = 44100
-PEAK_CEILING_DB = -1.0
+# Below -1 dBFS with room for the coder's overshoot, which reaches a few tenths of a dB.
+PEAK_CEILING_DB = -1.2
+# Synthesised layers and the voice's vocoder leave offsets and slow drift below this, which no speaker plays
+# but which would count in the levelling and make the mixer's sum step where a sound starts and stops.
+HIGH_PASS_HZ = 20
+# A short fade at both ends after the high-pass, so no sound starts or stops on a step (a click).
+EDGE_FADE_SECONDS = 0.002
+# Silence around a mono sound: the coder spreads its noise over a block of a few milliseconds, and where a
+# sound begins or ends at the very edge of the stream that noise comes back as a step out of silence.
+# Whole frames, so a sound's length stays exact: 5 and 10 ms.
+LEAD_FRAMES = 220
+TAIL_FRAMES = 441
+# A layer whose mean is this large a part of its RMS is an offset rather than a sound (sox's exponential
+# sweeps of non-sine shapes fall into this when they fall in frequency).
+DC_LAYER_RATIO = 0.5
 # Target RMS levels: effects and voices sit above the music so they stay audible over it.
 TARGET_RMS_DB = {"effect": -15.0, "voice": -16.0, "music": -19.0}
 SOUNDFONT = os.environ.get("VZSOUND_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2")
@@ -55,6 +71,17 @@ def run(args, what):
 def sox(args, what):
     # -R: repeatable noise and dither; -D: no dither, so silence stays digital silence.
     return run(["sox", "-R", "-D"] + args, what)
+
+
+def mean_and_rms(path, what):
+    out = sox([path, "-n", "stat"], what)
+    values = {}
+    for key in ("Mean    amplitude", "RMS     amplitude"):
+        m = re.search(re.escape(key) + r":\s+(-?[0-9.e+-]+)", out)
+        if not m:
+            raise Failure(f"{what}: sox stat gave no {key.split()[0].lower()}")
+        values[key] = float(m.group(1))
+    return values["Mean    amplitude"], values["RMS     amplitude"]
 
 
 def levels(path, what):
@@ -143,6 +170,10 @@ def render_effect(source, name, out, work):
         part = os.path.join(work, f"layer{i}.wav")
         sox(["-n", "-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32", part] + args
             + ["pad", f"{start}", "0"], f"{source}:{number}")
+        mean, rms = mean_and_rms(part, f"{source}:{number}")
+        if rms > 0 and abs(mean) > DC_LAYER_RATIO * rms:
+            raise Failure(f"{source}:{number}: layer is mostly a DC offset (mean {mean:+.3f}, RMS {rms:.3f}); "
+                          "a falling '/' sweep only works with sine, use ':' or '-'")
         parts.append(part)
     mixed = os.path.join(work, "mixed.wav")
     if len(parts) == 1:
@@ -154,20 +185,41 @@ def render_effect(source, name, out, work):
 
 
 def finish_mono(wav, kind, out, work, what):
-    gain = normalised_gain(wav, kind, what)
+    # Levelled on what is heard: the gain is measured after the offset is gone.
+    clean = os.path.join(work, "clean.wav")
+    sox([wav, "-e", "floating-point", "-b", "32", clean, "highpass", str(HIGH_PASS_HZ),
+         "fade", "h", str(EDGE_FADE_SECONDS), "-0", str(EDGE_FADE_SECONDS),
+         "pad", f"{LEAD_FRAMES}s", f"{TAIL_FRAMES}s"], what)
+    gain = normalised_gain(clean, kind, what)
     final = os.path.join(work, "final.wav")
-    sox([wav, "-r", str(RATE), "-c", "1", "-b", "16", "-e", "signed-integer", final, "gain", f"{gain:.3f}"], what)
+    sox([clean, "-r", str(RATE), "-c", "1", "-b", "16", "-e", "signed-integer", final, "gain", f"{gain:.3f}"], what)
     encode(final, out, what)
 
 
 # ---- voices --------------------------------------------------------------------------------------------------
 
 def parse_voices(path):
-    """Lines 'name | pitch shift in half-tones | speed factor | text'."""
+    """Lines 'name | pitch shift in half-tones | speed factor | text', and at most one '@allpass A' line that sets
+    the all-pass constant of every line (the voice's own when there is none). → (lines by name, constant)."""
     voices = {}
+    allpass = None
     for number, raw in enumerate(read_text(path).splitlines(), 1):
         line = raw.strip()
         if not line or line.startswith("#"):
+            continue
+        if line.startswith("@"):
+            words = line.split()
+            if words[0] != "@allpass" or len(words) != 2:
+                raise Failure(f"{path}:{number}: expected '@allpass <constant>'")
+            if allpass is not None:
+                raise Failure(f"{path}:{number}: the all-pass constant is set twice")
+            try:
+                allpass = float(words[1])
+            except ValueError:
+                allpass = -1.0
+            # At 1 the vocoder's warping filter is no longer stable.
+            if not 0 <= allpass < 1:
+                raise Failure(f"{path}:{number}: the all-pass constant must lie in 0..1 (1 excluded)")
             continue
         fields = [f.strip() for f in line.split("|")]
         if len(fields) != 4:
@@ -181,16 +233,16 @@ def parse_voices(path):
             pitch, speed = float(pitch), float(speed)
         except ValueError:
             raise Failure(f"{path}:{number}: pitch and speed must be numbers")
-        if not -12 <= pitch <= 12 or not 0.5 <= speed <= 2.0:
-            raise Failure(f"{path}:{number}: pitch must lie in -12..12 and speed in 0.5..2")
+        if not -24 <= pitch <= 24 or not 0.5 <= speed <= 2.0:
+            raise Failure(f"{path}:{number}: pitch must lie in -24..24 and speed in 0.5..2")
         if not text:
             raise Failure(f"{path}:{number}: empty text")
         voices[name] = (pitch, speed, text, number)
-    return voices
+    return voices, allpass
 
 
 def render_voice(source, name, out, work):
-    voices = parse_voices(source)
+    voices, allpass = parse_voices(source)
     if name not in voices:
         raise Failure(f"{source}: no voice line named '{name}'")
     pitch, speed, text, number = voices[name]
@@ -201,8 +253,9 @@ def render_voice(source, name, out, work):
     with open(text_file, "w", encoding="utf-8") as f:
         f.write(text + "\n")
     spoken = os.path.join(work, "spoken.wav")
-    run(["open_jtalk", "-x", JTALK_DIC, "-m", JTALK_VOICE, "-fm", f"{pitch}", "-r", f"{speed}",
-         "-ow", spoken, text_file], what)
+    shape = ["-a", f"{allpass}"] if allpass is not None else []
+    run(["open_jtalk", "-x", JTALK_DIC, "-m", JTALK_VOICE, "-fm", f"{pitch}", "-r", f"{speed}"] + shape
+        + ["-ow", spoken, text_file], what)
     # Trim the synthesiser's silent margins, leave a short breath at both ends and resample for the mixer.
     trimmed = os.path.join(work, "trimmed.wav")
     sox([spoken, "-e", "floating-point", "-b", "32", trimmed,
@@ -393,8 +446,13 @@ def render_music(score, out, work):
     # Chorus off: its free-running modulation would make the passes differ even more.
     run(["fluidsynth", "-ni", "-C0", "-R1", "-g", "0.6", "-r", str(RATE), "-o", "synth.cpu-cores=1",
          "-F", rendered, SOUNDFONT, looped_midi], score)
+    # High-passed across all passes before the cut, so the filter has settled long before the loop's start
+    # and its two ends meet as they did in the rendering. A decibel down keeps the filter's overshoot off the
+    # rails of the 16-bit file the cut reads; the levelling gives it back.
+    clean = os.path.join(work, "clean.wav")
+    sox([rendered, "-b", "16", "-e", "signed-integer", clean, "gain", "-1", "highpass", str(HIGH_PASS_HZ)], score)
     cut = os.path.join(work, "cut.wav")
-    cut_loop(rendered, samples, cut, score)
+    cut_loop(clean, samples, cut, score)
     gain = normalised_gain(cut, "music", score)
     final = os.path.join(work, "final.wav")
     sox([cut, "-b", "16", "-e", "signed-integer", final, "gain", f"{gain:.3f}"], score)
