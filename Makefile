@@ -1,6 +1,8 @@
 # The two commands of the README, and the named slow checks.
 #   make play   build everything (content included) and start the game
 #   make test   build everything and run every test, then the unit tests again under ASan+UBSan
+#   make install [PREFIX=…]  install the game, its tools, archives, desktop entry, icons and manual page
+#   make package             a Debian package in build/package/
 #   make tsan   the threaded tests under ThreadSanitizer
 #   make bench  every benchmark, Release
 #   make fuzz   every fuzz target for FUZZ_SECONDS each
@@ -14,7 +16,9 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-release test-asan tsan bench fuzz clean format
+PREFIX      ?= /usr/local
+
+.PHONY: all deps build play test test-release test-asan tsan bench fuzz clean format install package
 
 all: build
 
@@ -29,6 +33,12 @@ build: deps $(BUILD)/build.ninja
 
 play: build
 	cd $(BUILD)/bin && ./velmora
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: test-release test-asan
 

@@ -1,4 +1,5 @@
 // The game's two framework hooks: the fixed configuration, and the per-frame driver of the screens.
+#include "Sequence/CommandLine.h"
 #include "Sequence/Parent.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
@@ -6,6 +7,7 @@
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Moji.h>
 #include <VuroZiv/Trace.h>
+#include <VuroZiv/WindowCreator.h>
 
 namespace Sequence {
 
@@ -18,7 +20,9 @@ SoundPlayer& sound() {
     return *gSoundPlayer;
 }
 
-bool hasSound() { return gSoundPlayer != nullptr; }
+bool hasSound() {
+    return gSoundPlayer != nullptr;
+}
 
 } // namespace Sequence
 
@@ -27,7 +31,10 @@ namespace VuroZiv {
 void Framework::configure(Configuration configuration) {
     configuration.setWidth(800);
     configuration.setHeight(600);
-    configuration.enableFullScreen(false);
+    // Windowed unless the player asked otherwise on the command line.
+    const Sequence::CommandLine options =
+        Sequence::parseCommandLine(VuroZiv::WindowCreator::instance().commandLine());
+    configuration.enableFullScreen(options.fullScreen.value_or(false));
     configuration.enableVSync(true);
     // The window title is Shift-JIS like every other text of the game.
     configuration.setTitle(Moji::toCp932("ヴェルモラ").c_str());

@@ -1,25 +1,53 @@
-// The game's process entry: the real platform, from the folder that holds the program and its archives.
+// The game's process entry: the real platform, run from the folder that holds the archives.
+#include "Sequence/CommandLine.h"
+#include "Sequence/DataFolder.h"
+
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/Platform/SdlLayer.h>
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv) {
-    // The archives lie next to the program, whatever folder it was started from.
-    if (char* base = SDL_GetBasePath()) {
-        if (chdir(base) != 0) {
-            // Left where it was started; the file service reports what it cannot open.
-        }
-        SDL_free(base);
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const Sequence::CommandLine options = Sequence::parseCommandLine(arguments);
+    switch (options.action) {
+    case Sequence::CommandLine::Action::HELP:
+        std::fputs(Sequence::usageText().c_str(), stdout);
+        return 0;
+    case Sequence::CommandLine::Action::VERSION:
+        std::fputs(Sequence::versionText().c_str(), stdout);
+        return 0;
+    case Sequence::CommandLine::Action::BAD_USE:
+        std::fprintf(stderr, "velmora: %s\n", options.error.c_str());
+        return 2;
+    case Sequence::CommandLine::Action::RUN:
+        break;
     }
+
+    const Sequence::DataFolder data =
+        Sequence::findDataFolder(Sequence::programFolder(), std::getenv("VELMORA_DATA_DIR"));
+    if (data.found.empty() || chdir(data.found.c_str()) != 0) {
+        const std::string message = data.found.empty()
+                                        ? data.notFoundMessage()
+                                        : "cannot enter the data folder " + data.found.string();
+        std::fprintf(stderr, "velmora: %s\n", message.c_str());
+        // Started from a menu, the player sees no terminal.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ヴェルモラ", message.c_str(), nullptr);
+        return 1;
+    }
+
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        commandLine += (i > 1 ? " " : "");
-        commandLine += argv[i];
+    for (const std::string_view argument : arguments) {
+        commandLine += (commandLine.empty() ? "" : " ");
+        commandLine += argument;
     }
     VuroZiv::setCriticalErrorBox(&VuroZiv::Platform::SdlLayer::showCriticalErrorBox);
     VuroZiv::Platform::SdlLayer layer;

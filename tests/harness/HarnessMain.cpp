@@ -3,6 +3,8 @@
 #include "FrameStats.h"
 #include "HarnessOptions.h"
 
+#include "Sequence/DataFolder.h"
+
 #include <VuroZiv/Graphics/Manager.h>
 #include <VuroZiv/Graphics/PngFile.h>
 #include <VuroZiv/MemoryManager.h>
@@ -134,13 +136,14 @@ int main(int argc, char** argv) {
         script.addEnd(static_cast<unsigned>(frames));
     }
 
-    // Shots name files from where the harness was started; the run itself happens beside the archives.
+    // Shots name files from where the harness was started; the run itself happens beside the archives, found
+    // as the game finds them (a program without archives runs in its own folder).
     const std::filesystem::path startFolder = std::filesystem::current_path();
-    std::error_code ignored;
-    const std::filesystem::path programFolder =
-        std::filesystem::canonical("/proc/self/exe", ignored).parent_path();
-    if (!programFolder.empty() && chdir(programFolder.c_str()) != 0) {
-        return fail("cannot enter " + programFolder.string());
+    const Sequence::DataFolder data =
+        Sequence::findDataFolder(Sequence::programFolder(), std::getenv("VELMORA_DATA_DIR"));
+    const std::filesystem::path runFolder = data.found.empty() ? Sequence::programFolder() : data.found;
+    if (!runFolder.empty() && chdir(runFolder.c_str()) != 0) {
+        return fail("cannot enter " + runFolder.string());
     }
 
     // Sound runs without a sound card.

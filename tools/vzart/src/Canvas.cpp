@@ -6,10 +6,15 @@
 
 namespace VzArt {
 
-Canvas::Canvas(int width, int height) : mWidth(width), mHeight(height) {
-    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+Canvas::Canvas(int width, int height)
+    : Canvas(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), width, height) {}
+
+Canvas::Canvas(cairo_surface_t* surface, int width, int height) : mWidth(width), mHeight(height) {
+    mSurface = surface;
     mCr = cairo_create(mSurface);
     if (cairo_status(mCr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(mCr);
+        cairo_surface_destroy(mSurface);
         throw std::runtime_error("cairo cannot create a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " picture");
     }

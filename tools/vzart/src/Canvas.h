@@ -37,6 +37,8 @@ struct TextStyle {
 class Canvas {
 public:
     Canvas(int width, int height);
+    // Draws on the given surface (a vector one, for example), which the canvas then owns.
+    Canvas(cairo_surface_t* surface, int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "ContactSheet.h"
 #include "DdsFile.h"
+#include "Icon.h"
 #include "Painter.h"
 #include "StageLibrary.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 const char* kUsage =
     "usage: vzart --art DIR --out DIR [--stages DIR] [--previews DIR] [--only PICTURE]\n"
+    "       vzart --art DIR --icons DIR\n"
     "\n"
     "Draws every picture listed in DIR/pictures.tsv, with the cells of DIR/catalogue.tsv and the colours of\n"
     "DIR/palette.tsv, and writes each as an uncompressed 32-bit DDS file under the --out folder, at its "
@@ -26,6 +28,7 @@ const char* kUsage =
     "  --stages DIR    folder with stage files stg<number>.txt; their boards become the stage cards\n"
     "  --previews DIR  also write a PNG preview and a PNG contact sheet of every picture there\n"
     "  --only PICTURE  draw only this picture (a path as listed in pictures.tsv)\n"
+    "  --icons DIR     draw the application icon instead: velmora-48.png, -64, -128, -256 and velmora.svg\n"
     "  --help          show this text\n";
 
 std::string flatName(std::string path) {
@@ -40,7 +43,7 @@ std::string flatName(std::string path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string art, out, stages, previews, only;
+    std::string art, out, stages, previews, only, icons;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* target) {
@@ -63,10 +66,22 @@ int main(int argc, char** argv) {
             value(&previews);
         } else if (a == "--only") {
             value(&only);
+        } else if (a == "--icons") {
+            value(&icons);
         } else {
             std::cerr << "vzart: unknown argument '" << a << "' (see --help)\n";
             return 2;
         }
+    }
+    if (!art.empty() && !icons.empty()) {
+        try {
+            std::filesystem::create_directories(icons);
+            VzArt::writeIcons(icons, VzArt::Palette::load(art + "/palette.tsv"));
+        } catch (const std::exception& e) {
+            std::cerr << "vzart: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
     }
     if (art.empty() || out.empty()) {
         std::cerr << "vzart: --art and --out are required (see --help)\n";
