@@ -35,6 +35,7 @@ Base* ClearIllust::update(Parent* parent) {
     }
     if (isLeaving() && mFade == 0) {
         view.closeIllust();
+        mServices->releasePicture(picture(mNumber));
         SaveData& save = mServices->saveData();
         save.viewed[8 + mNumber] = true;
         save.save();
