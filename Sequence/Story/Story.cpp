@@ -8,11 +8,33 @@
 #include "Sequence/Story/StoryBoard.h"
 #include "Sequence/Story/StoryView.h"
 
+#include <VuroZiv/Trace.h>
+
+#include <string>
+
 namespace Sequence::Story {
 
 namespace {
 
 constexpr int kTitleStoryItem = 0;
+
+// Scripted runs see where the scenes begin and end ("story scene 1", "story scene 1 seen").
+void traceScene(int scene, bool ended) {
+    if (VuroZiv::Trace::isEnabled()) {
+        VuroZiv::Trace::line("story scene " + std::to_string(scene) + (ended ? " seen" : ""));
+    }
+}
+
+bool play(StoryBoard& board, int scene, bool confirm, StoryView& view) {
+    if (board.dialogue.number != scene) {
+        traceScene(scene, false);
+    }
+    const bool done = playScene(board, scene, confirm, view);
+    if (done) {
+        traceScene(scene, true);
+    }
+    return done;
+}
 
 } // namespace
 
@@ -25,10 +47,10 @@ Base* Story::update(Parent* parent) {
     Base* next = this;
     int shown = -1;
     if (mShowPrologue) {
-        mShowPrologue = !playScene(board, 0, keys.confirm, parent->view());
+        mShowPrologue = !play(board, 0, keys.confirm, parent->view());
         shown = mShowPrologue ? 0 : -1;
     } else if (mInDialogue) {
-        mInDialogue = !playScene(board, mDialogue, keys.confirm, parent->view());
+        mInDialogue = !play(board, mDialogue, keys.confirm, parent->view());
         shown = mInDialogue ? mDialogue : -1;
     } else {
         const int r = board.update(keys);
