@@ -160,7 +160,8 @@ private:
             value /= 10;
             x -= 13;
         } while (value > 0);
-        const int k = characterCell(entry->stageNumber(), board.isSlotLocked(board.slot));
+        const bool towerTop = board.chapter == StoryBoard::kChapters - 1 && board.slot > StoryBoard::kCentre;
+        const int k = characterCell(entry->stageNumber(), towerTop);
         drawSprite(0, *mChara, 200, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
         drawSprite(0, *mFront, 370, 385, 557, 1307, 424, 129, 424, 129);
         mMemo->add(420, 420, entry->memo, kTextColor);

@@ -52,8 +52,8 @@ Point thumbnailCell(int stageNumber) {
     return {86 * (stageNumber % 10), 76 * ((stageNumber / 10) % 10)};
 }
 
-int characterCell(int stageNumber, bool lockedSlot) {
-    return lockedSlot ? 7 : (stageNumber / 10) % 10;
+int characterCell(int stageNumber, bool lastChapterSecondHalf) {
+    return lastChapterSecondHalf ? 7 : (stageNumber / 10) % 10;
 }
 
 TitleCard titleCard(int introCount, int scene) {
