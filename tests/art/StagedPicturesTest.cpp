@@ -89,3 +89,25 @@ TEST(StagedPictures, TilesAndMarksShowTheColourBehind) {
         EXPECT_LT(c.opaque * 2, c.pixels) << cell.id;
     }
 }
+
+// The story screen draws the partner sheet over the board preview: only the cell's lower middle (x 50-250,
+// y 155-250) is left free, so every pixel outside it stays clear.
+TEST(StagedPictures, StoryPartnersKeepClearOfTheBoardPreview) {
+    const Image& sheet = picture("chara/storychara.dds");
+    for (const Cell& cell : catalogue().cellsOf("chara/storychara.dds")) {
+        Counts whole = count(sheet, cell.x, cell.y, cell.w, cell.h);
+        Counts free = count(sheet, cell.x + 50, cell.y + 155, 200, 95);
+        EXPECT_EQ(whole.pixels - whole.clear, free.pixels - free.clear) << cell.id << " leaves its free area";
+        EXPECT_GT(free.dark, 0) << cell.id << " has no figure";
+    }
+}
+
+// The scene draws the background over the frame's inside at 80 %: the inside must be light, or the
+// backgrounds turn muddy.
+TEST(StagedPictures, SceneFrameIsLightInside) {
+    const Cell* frame = catalogue().findCell("sequence/story.dds", "scene-frame");
+    ASSERT_NE(frame, nullptr);
+    Counts inside = count(picture(frame->picture), frame->x + 20, frame->y + 20, 600 - 10, 450 - 10);
+    EXPECT_EQ(inside.dark, 0);
+    EXPECT_EQ(inside.clear, 0);
+}

@@ -59,5 +59,8 @@ void paintPause(PaintContext& p);
 void paintSelector(PaintContext& p);
 void paintRinme(PaintContext& p);
 void paintFreeChara(PaintContext& p);
+void paintStory(PaintContext& p);
+void paintCastSheet(PaintContext& p);
+void paintStoryChara(PaintContext& p);
 
 } // namespace VzArt
