@@ -477,3 +477,19 @@ TEST(Catalogue, PartnerFaceSheets) {
         cellAt("chara/storychara.dds", 250 * (k % 4), 250 * (k / 4), 250, 250);
     }
 }
+
+TEST(Catalogue, SceneTitlesBackgroundsAndIllustrations) {
+    std::set<std::string> titles;
+    for (int scene = 0; scene <= 8; ++scene) {
+        EXPECT_TRUE(
+            titles.insert(meaningAt("sequence/storyback/storytitle.dds", 0, 35 * scene, 454, 35)).second);
+    }
+    for (int place = 0; place <= 7; ++place) {
+        cellAt("sequence/storyback/storyback" + std::to_string(place) + ".dds", 0, 0, 600, 450);
+    }
+    for (int n = 1; n <= 2; ++n) {
+        std::string path = "sequence/clearillust" + std::to_string(n) + ".dds";
+        cellAt(path, 0, 0, 800, 443);
+        EXPECT_NE(meaningAt(path, 0, 443, 800, 157), meaningAt(path, 0, 600, 800, 157));
+    }
+}

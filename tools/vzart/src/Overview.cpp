@@ -1,6 +1,7 @@
 #include "Overview.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace VzArt {
 
@@ -20,8 +21,19 @@ void Overview::add(const Canvas& picture, const Rect& source, const std::string&
 void Overview::write(const std::string& title, const std::string& pngPath) const {
     const int caption = 24, pad = 8, header = 36;
     int count = static_cast<int>(mPieces.size());
-    int rows = std::max(1, (count + mColumns - 1) / mColumns);
-    int w = mColumns * (mTileWidth + pad) + pad, h = header + rows * (mTileHeight + caption + pad) + pad;
+    auto scaleOf = [&](const Piece& piece) {
+        return std::min({1.0, mTileWidth / piece.source.w, mTileHeight / piece.source.h});
+    };
+    // each row is as tall as its tallest piece, so strips of text do not leave tall gaps
+    std::vector<double> rowTop{double(header)};
+    for (int i = 0; i < count; i += mColumns) {
+        double tallest = 0;
+        for (int k = i; k < std::min(count, i + mColumns); ++k) {
+            tallest = std::max(tallest, mPieces[k].source.h * scaleOf(mPieces[k]));
+        }
+        rowTop.push_back(rowTop.back() + std::ceil(tallest) + caption + pad);
+    }
+    int w = mColumns * (mTileWidth + pad) + pad, h = static_cast<int>(rowTop.back()) + pad;
     Canvas out(w, h);
     cairo_t* cr = out.cr();
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -38,10 +50,10 @@ void Overview::write(const std::string& title, const std::string& pngPath) const
     for (int i = 0; i < count; ++i) {
         const Piece& piece = mPieces[i];
         double x = pad + (i % mColumns) * (mTileWidth + pad);
-        double y = header + (i / mColumns) * (mTileHeight + caption + pad);
-        double scale = std::min({1.0, mTileWidth / piece.source.w, mTileHeight / piece.source.h});
+        double y = rowTop[i / mColumns], rowHeight = rowTop[i / mColumns + 1] - y - caption - pad;
+        double scale = scaleOf(piece);
         double dw = piece.source.w * scale, dh = piece.source.h * scale;
-        double dx = x + (mTileWidth - dw) / 2, dy = y + (mTileHeight - dh) / 2;
+        double dx = x + (mTileWidth - dw) / 2, dy = y + (rowHeight - dh) / 2;
         cairo_save(cr);
         cairo_rectangle(cr, dx, dy, dw, dh);
         cairo_clip(cr);
@@ -59,7 +71,7 @@ void Overview::write(const std::string& title, const std::string& pngPath) const
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
         cairo_restore(cr);
-        out.text({x, y + mTileHeight + 2, double(mTileWidth), double(caption - 4)}, piece.caption, label);
+        out.text({x, y + rowHeight + 2, double(mTileWidth), double(caption - 4)}, piece.caption, label);
     }
     out.writePng(pngPath);
 }

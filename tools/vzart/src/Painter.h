@@ -62,5 +62,8 @@ void paintFreeChara(PaintContext& p);
 void paintStory(PaintContext& p);
 void paintCastSheet(PaintContext& p);
 void paintStoryChara(PaintContext& p);
+void paintStoryBack(PaintContext& p);
+void paintStoryTitle(PaintContext& p);
+void paintClearIllust(PaintContext& p);
 
 } // namespace VzArt
