@@ -111,3 +111,19 @@ TEST(StagedPictures, SceneFrameIsLightInside) {
     EXPECT_EQ(inside.dark, 0);
     EXPECT_EQ(inside.clear, 0);
 }
+
+// Scenes draw the partner over the text box; the box's text starts 310 rows down the partner's cell, so
+// the figure is gone by row 330 while the face above stays whole.
+TEST(StagedPictures, PartnersFadeOutAboveTheSceneText) {
+    for (const Picture& p : catalogue().pictures()) {
+        if (p.painter != "cast") {
+            continue;
+        }
+        for (const Cell& cell : catalogue().cellsOf(p.path)) {
+            Counts below = count(picture(p.path), cell.x, cell.y + 330, cell.w, cell.h - 330);
+            EXPECT_EQ(below.clear, below.pixels) << p.path << " " << cell.id;
+            Counts face = count(picture(p.path), cell.x + 100, cell.y + 120, 160, 100);
+            EXPECT_GT(face.opaque, face.pixels * 9 / 10) << p.path << " " << cell.id;
+        }
+    }
+}

@@ -15,7 +15,18 @@ void paintCastSheet(PaintContext& p) {
         }
         // faces stand in one row, numbered from the left
         int face = static_cast<int>(u.rect.x / u.rect.h);
-        drawCastFace(p, member, face, u.rect.x, u.rect.y, u.rect.h / 360);
+        // The scene draws the partner over the text box, whose text starts 310 rows down the cell: the
+        // body fades out above it so the words stay readable on any costume.
+        cairo_t* cr = p.canvas.cr();
+        double s = u.rect.h / 360;
+        cairo_push_group(cr);
+        drawCastFace(p, member, face, u.rect.x, u.rect.y, s);
+        cairo_pop_group_to_source(cr);
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0, u.rect.y + 268 * s, 0, u.rect.y + 330 * s);
+        cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+        cairo_mask(cr, fade);
+        cairo_pattern_destroy(fade);
     }
 }
 
