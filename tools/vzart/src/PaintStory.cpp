@@ -75,9 +75,9 @@ void scrollPanel(PaintContext& p, const Rect& r) {
     panelBox(p, r, 24, "paper", "pink", 5);
     inkText(p, {r.x + 20, r.y + 8, r.w - 40, 30}, "しょうをえらんでね", 22);
     inkText(p, {r.x + 20, r.bottom() - 44, r.w - 40, 28}, "Ｚできめる　Ｘでもどる", 18);
-    // leaves of the word tree drifting in the corners, below the rows
-    leaf(p, r.x + 28, r.bottom() - 58, 22, -0.5, p.c("mint-deep"));
-    leaf(p, r.right() - 30, r.bottom() - 60, 20, 0.6, p.c("mint"));
+    // leaves of the word tree beside the keys' hint, below the rows
+    leaf(p, r.x + 24, r.bottom() - 30, 22, -0.5, p.c("mint-deep"));
+    leaf(p, r.right() - 24, r.bottom() - 30, 20, 0.6, p.c("mint-deep"));
     (void)c;
 }
 
