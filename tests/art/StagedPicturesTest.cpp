@@ -127,3 +127,13 @@ TEST(StagedPictures, PartnersFadeOutAboveTheSceneText) {
         }
     }
 }
+
+// The menu arrow's cell lies right above the board pointer's: no part of the pointer may reach into it, or
+// every menu cursor carries a fragment of it. Below the arrow's shaft (left half, bottom rows) the cell
+// holds at most the arrow's faint shadow.
+TEST(StagedPictures, MenuArrowHoldsNoPartOfThePointer) {
+    const Cell* arrow = catalogue().findCell("game/selector.dds", "arrow");
+    ASSERT_NE(arrow, nullptr);
+    Counts belowShaft = count(picture("game/selector.dds"), arrow->x, arrow->y + arrow->h - 15, 50, 15);
+    EXPECT_EQ(belowShaft.opaque, 0);
+}
