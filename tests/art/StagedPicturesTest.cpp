@@ -90,15 +90,20 @@ TEST(StagedPictures, TilesAndMarksShowTheColourBehind) {
     }
 }
 
-// The story screen draws the partner sheet over the board preview: only the cell's lower middle (x 50-250,
-// y 155-250) is left free, so every pixel outside it stays clear.
-TEST(StagedPictures, StoryPartnersKeepClearOfTheBoardPreview) {
-    const Image& sheet = picture("chara/storychara.dds");
-    for (const Cell& cell : catalogue().cellsOf("chara/storychara.dds")) {
-        Counts whole = count(sheet, cell.x, cell.y, cell.w, cell.h);
-        Counts free = count(sheet, cell.x + 50, cell.y + 155, 200, 95);
-        EXPECT_EQ(whole.pixels - whole.clear, free.pixels - free.clear) << cell.id << " leaves its free area";
-        EXPECT_GT(free.dark, 0) << cell.id << " has no figure";
+// The free and story screens draw their character sheets over the board preview: only the cell's lower
+// middle (x 50-250, y 155-250) is left free, so every pixel outside it stays clear.
+TEST(StagedPictures, CharactersKeepClearOfTheBoardPreview) {
+    for (const Picture& p : catalogue().pictures()) {
+        if (p.painter != "freechara" && p.painter != "storychara") {
+            continue;
+        }
+        const Image& sheet = picture(p.path);
+        for (const Cell& cell : catalogue().cellsOf(p.path)) {
+            Counts whole = count(sheet, cell.x, cell.y, cell.w, cell.h);
+            Counts free = count(sheet, cell.x + 50, cell.y + 155, 200, 95);
+            EXPECT_EQ(whole.pixels - whole.clear, free.pixels - free.clear) << p.path << " " << cell.id;
+            EXPECT_GT(free.dark, 0) << p.path << " " << cell.id << " has no figure";
+        }
     }
 }
 

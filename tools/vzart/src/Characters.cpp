@@ -265,11 +265,14 @@ void drawFriend(PaintContext& p, const Rect& box, int series, int index) {
         extra = pick(4, 5);
     double squash = 0.85 + pick(5, 5) * 0.05;
     cairo_save(cr);
-    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_rectangle(cr, box.x + 50 * box.w / 250, box.y + 155 * box.h / 250, 200 * box.w / 250,
+                    95 * box.h / 250);
     cairo_clip(cr);
-    double s = box.w / 250 * 0.8;
-    // The free mode shows the sheet 50 pixels off the left edge: keep the friend right of centre.
-    cairo_translate(cr, box.x + 150 * box.w / 250, box.y + 150 * box.h / 250);
+    // The free mode draws the sheet over the board preview, 50 pixels off the screen's left edge: the
+    // friend sits in the strip the preview leaves free (x 50-250, y 155-250 of the cell), left of the
+    // score label. It is about 265 units tall from the antenna's tip to the feet.
+    double s = box.w / 250 * 0.34;
+    cairo_translate(cr, box.x + 120 * box.w / 250, box.y + 214 * box.h / 250);
     cairo_scale(cr, s, s);
     const Colour& ink = p.c("ink");
     // ears behind the body
