@@ -78,6 +78,12 @@ grep -q '"serifs": \["いち\\nに"' "$WORK/check.json" || fail "serif line brea
     --length 2m --stars 2 --arrows 1 --turns 1 --seed 3 --tries 20 --solve-limit 20 --name "ためし" \
     --serif1 "いち\nに" 2> /dev/null
 cmp -s "$WORK/stg956.txt" "$WORK/gen/stg956.txt" || fail "gen is not deterministic"
+# A ceiling on random play: the stage kept is one that no random play clears.
+"$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 957 --clear 1 --width 4 --height 4 --seed 3 \
+    --tries 30 --random-max 0 --solve-limit 20 2> "$WORK/summary" || fail "gen --random-max 0: $(cat "$WORK/summary")"
+grep -q "random clears 0/30" "$WORK/summary" || fail "gen --random-max 0: $(cat "$WORK/summary")"
+fails_with "--random-max must be 0 to 100" \
+    "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --random-max 101
 fails_with "--clear must be 1 to 6" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --clear 7
 fails_with "needs a whole number" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number ten
 fails_with "gen needs --dic DIR" "$VZSTAGE" gen --out "$WORK" --number 950

@@ -53,7 +53,9 @@ const char* const USAGE =
     "         --pieces N (drops of the solution) --prefill N (words on the board) --decoys N\n"
     "         --tokoroten N --infinite N --time SECONDS --serif1/2/3 TEXT (\\n breaks) --faces A,B,C\n"
     "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
+    "         --random-max PERCENT (the most random play may clear, 0 to 100)\n"
     "       A stage is kept only if random play (seeds 1..tries) fails to clear it more than half the time\n"
+    "       (or clears it at most PERCENT of the time)\n"
     "       and the solver clears it within the limit; the summary line goes to standard error.\n"
     "keys   prints a key script of the scripted harness (velmora-harness --script) that plays the solution\n"
     "       FILE (lines as for play) through the keyboard, from frame F (default 0): the first frame in "
@@ -205,7 +207,7 @@ int gen(const std::map<std::string, std::string>& args) {
             {"--decoys", &GenOptions::decoys},     {"--tokoroten", &GenOptions::tokoroten},
             {"--infinite", &GenOptions::infinite}, {"--time", &GenOptions::time},
             {"--seed", &GenOptions::seed},         {"--attempts", &GenOptions::attempts},
-            {"--tries", &GenOptions::tries},
+            {"--tries", &GenOptions::tries},       {"--random-max", &GenOptions::randomMax},
         };
         static const std::map<std::string, std::string GenOptions::*> TEXTS = {
             {"--name", &GenOptions::name},     {"--difficulty", &GenOptions::difficulty},
@@ -254,6 +256,9 @@ int gen(const std::map<std::string, std::string>& args) {
     }
     if (o.shape != "rect" && o.shape != "diamond" && o.shape != "cross") {
         return fail("--shape must be rect, diamond or cross");
+    }
+    if (o.randomMax < -1 || o.randomMax > 100 || (o.randomMax == -1 && args.count("--random-max"))) {
+        return fail("--random-max must be 0 to 100");
     }
     if (o.pieces < 1 || o.attempts < 1 || o.tries < 1 || o.tokoroten < 0) {
         return fail("--pieces, --attempts and --tries must be at least 1, --tokoroten at least 0");
