@@ -98,7 +98,7 @@ SERIES2 = [
     ("ところてんの歯車", "--clear 1 --width 8 --height 7 --jumbo 2 --turns 1 --turn I2 --decoys 6 --tokoroten 6"),
     ("三文字の時間", "--clear 4 --length 3 --count 6 --width 9 --height 7 --pieces 22 --decoys 6 --time 300"),
     ("左へすべる", "--clear 1 --width 9 --height 7 --arrows 2 --arrow ← --decoys 6 --infinite 1"),
-    ("「た」のつくことば", "--clear 3 --object た --length 2m --count 5 --width 9 --height 7 --pieces 22 --decoys 6"),
+    ("「た」のつくことば", "--clear 3 --object た --length 2m --count 9 --width 9 --height 7 --pieces 22 --decoys 6"),
     ("れんさの谷", "--clear 6 --length 3 --count 3 --width 9 --height 8 --pieces 24 --decoys 6"),
     ("星空のからくり", "--clear 2 --width 9 --height 8 --pieces 22 --stars 7 --arrows 1 --arrow ↑ --turns 1 --turn R4 --jumbo 1 --decoys 8 --time 360"),
     ("長い道", "--clear 1 --width 9 --height 8 --decoys 8 --tokoroten 8 --turns 1 --turn R1"),
