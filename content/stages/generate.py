@@ -9,6 +9,8 @@ VZSTAGE is build/bin/vzstage, WORD_LISTS the built dictionary folder (build/cont
   10.C        story chapter C (1-6), made anew;
   remake N    stage N of series 1 or 2 made again from its table entry (after the word lists lost a word
               it used), and its series put back in order of effort;
+  ladder      measures every listed stage not measured yet (or changed since) into ladder.tsv and prints
+              a summary per series and per difficulty;
   list        stages.txt only.
 stages.txt is rewritten from the stage files after every run. Each stage is made by `vzstage gen` with the
 options listed below (the command lines are printed as they run), then `vzstage solve` measures how much
@@ -22,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 from story import CHAPTERS
 
@@ -285,6 +288,8 @@ def story_memo(chapter, rank, name):
     spec = CHAPTERS[chapter - 1]
     if "memos_by_rank" in spec:  # the chapter's partner changes halfway, so the line follows the order
         return spec["memos_by_rank"][rank]
+    if rank == 0:
+        return spec["intro"]
     return spec["memos"][name]
 
 
@@ -326,9 +331,76 @@ def write_list():
         f.write(text.encode("cp932"))
 
 
+LADDER = os.path.join(HERE, "ladder.tsv")
+LADDER_COLUMNS = ["stage", "series", "difficulty", "drops", "positions", "random", "tries", "greedy", "crc32"]
+
+
+def listed_stages():
+    with open(os.path.join(HERE, "stages.txt"), "rb") as f:
+        text = f.read().decode("cp932")
+    return [(int(n), d) for n, d in re.findall(r'<Stage number="(\d+)" name="[^"]*" difficulty="([A-Z])"', text)]
+
+
+def crc_of(number):
+    with open(os.path.join(HERE, "stg%d.txt" % number), "rb") as f:
+        return "%08x" % zlib.crc32(f.read())
+
+
+def ladder(vzstage, words):
+    """ladder.tsv: how hard each listed stage measures. Rows of unchanged stages are kept, so it resumes."""
+    rows = {}
+    if os.path.exists(LADDER):
+        with open(LADDER) as f:
+            for line in f.read().splitlines()[1:]:
+                row = dict(zip(LADDER_COLUMNS, line.split("\t")))
+                rows[int(row["stage"])] = row
+    stages = listed_stages()
+    for number, difficulty in stages:
+        crc = crc_of(number)
+        if number in rows and rows[number]["crc32"] == crc and rows[number]["difficulty"] == difficulty:
+            continue
+        base = os.path.join(HERE, "stg%d" % number)
+        measured = run([vzstage, "measure", base + ".txt", "--dic", words, "--solution", base + ".moves"])
+        drops, positions, clears, tries, greedy = measured.stdout.split()
+        rows[number] = dict(zip(LADDER_COLUMNS, [str(number), str(number // 100), difficulty, drops, positions,
+                                                 clears, tries, greedy, crc]))
+        write_ladder(rows, stages)
+    write_ladder(rows, stages)
+    summary(rows, stages)
+
+
+def write_ladder(rows, stages):
+    with open(LADDER, "w") as f:
+        f.write("\t".join(LADDER_COLUMNS) + "\n")
+        for number, _ in stages:
+            if number in rows:
+                f.write("\t".join(rows[number][c] for c in LADDER_COLUMNS) + "\n")
+
+
+def summary(rows, stages):
+    def median(values):
+        values = sorted(values)
+        return values[len(values) // 2] if values else 0
+
+    groups = {}
+    for number, difficulty in stages:
+        row = rows[number]
+        series = number // 100
+        for key in ("series %d" % series, "difficulty %s" % difficulty):
+            groups.setdefault(key, []).append(row)
+    print("group\tcount\tmedian drops\tmedian positions\trandom clears\tgreedy clears")
+    for key in sorted(groups, key=lambda k: (k.split()[0], int(k.split()[1]) if k.split()[1].isdigit() else
+                                              "ENHLX".index(k.split()[1]))):
+        group = groups[key]
+        rate = sum(int(r["random"]) for r in group) / max(1, sum(int(r["tries"]) for r in group))
+        print("%s\t%d\t%d\t%d\t%.1f %%\t%d" % (key, len(group), median(int(r["drops"]) for r in group),
+                                             median(int(r["positions"]) for r in group), 100 * rate,
+                                             sum(r["greedy"] == "yes" for r in group)))
+
+
 def main():
     if len(sys.argv) < 4:
-        sys.exit("usage: generate.py VZSTAGE WORD_LISTS PART... (PART: 1, 2, story, 10.C, remake N, list)")
+        sys.exit("usage: generate.py VZSTAGE WORD_LISTS PART... (PART: 1, 2, story, 10.C, remake N, ladder, list)")
     vzstage, words, parts = sys.argv[1], sys.argv[2], sys.argv[3:]
     work = tempfile.mkdtemp()
     try:
@@ -348,8 +420,11 @@ def main():
                 generate_chapter(vzstage, words, int(part[3]), work)
             elif part == "remake" and parts and parts[0].isdigit():
                 remake(vzstage, words, int(parts.pop(0)), work)
+            elif part == "ladder":
+                ladder(vzstage, words)
+                continue
             elif part != "list":
-                sys.exit("generate.py: unknown part %r (1, 2, story, 10.C, remake N, list)" % part)
+                sys.exit("generate.py: unknown part %r (1, 2, story, 10.C, remake N, ladder, list)" % part)
             write_list()
     except RuntimeError as e:
         sys.exit("generate.py: " + str(e))

@@ -4,7 +4,8 @@ Chapter C holds stages 10C1-10C8. Each entry of `stages` is (name, options of `v
 numbers them by solver effort and labels them with `difficulties` spread over that order. `random_max` is the
 most random play may clear (percent; None: fewer than half), `seconds_per_drop` the time limit per drop of the
 solution (None: no limit). `memos` are the partner's lines in the chapter screen's balloon (at most four short
-lines; a test lays them out in the game's font), `voice` the lines beside the board during play.
+lines; a test lays them out in the game's font), one per stage name; the chapter's first stage shows the
+`intro` instead, which tells how the chapter's squares work. `voice` gives the lines beside the board.
 """
 
 CHAPTERS = [
@@ -22,15 +23,16 @@ CHAPTERS = [
             ("月と星", "--clear 2 --width 6 --height 5 --pieces 10 --stars 4 --decoys 3 --infinite 1"),
             ("満天の星", "--clear 2 --width 6 --height 5 --pieces 11 --stars 5 --decoys 3"),
         ],
+        "intro": "星のマスが光っていますね。\n星のマスをぜんぶうめると\nクリアなんですよ。",
         "memos": {
-            "星のはじまり": "星のマスが光っていますね。\nあそこに字をおいて、\nことばを作るんですよ。",
+            "星のはじまり": "小さな空に二つの星。\n…きれいだなあ。\nどこからうめましょうか。",
             "ふたご星": "ならんだ二つの星ですね。\nどちらの星にも字を\nとどけてあげましょう。",
             "三つ星": "三つの星がならんでいます。\n…きれいだなあ。\nぜんぶうめられますか？",
             "流れ星のみち": "流れ星が通ったあとには\nことばがのこるんですよ。\nひし形の空をさがしてみて。",
             "星座をつなごう": "星と星をことばでつなぐと\n星座になるんです。\nぼくのすきな遊びですね。",
             "ほしぞらの十字": "十字の形の星空ですね。\nはしの星からうめると\nうまくいくかもしれません。",
             "月と星": "なんども使えるピースが\nありますね。月みたいに\nずっとそこにいてくれます。",
-            "満天の星": "空いっぱいの星ですね。\nここまで来たりんめさんなら\nきっとうめられますよ。",
+            "満天の星": "空いっぱいの星ですね。\nりんめさんなら、きっと\nぜんぶうめられますよ。",
         },
         "voice": {
             "greet": ["今夜も星がきれいですね", "さあ、星をさがしましょう", "…きれいだなあ"],
@@ -52,15 +54,16 @@ CHAPTERS = [
             ("こおりのダンス", "--clear 2 --width 6 --height 6 --pieces 12 --stars 4 --arrows 2 --decoys 3"),
             ("氷上のフィナーレ", "--clear 1 --width 6 --height 6 --arrows 3 --decoys 4"),
         ],
+        "intro": "矢じるしのマスに字をおくと\nなかまといっしょに\nすーっとすべるんだよ！",
         "memos": {
-            "すべりだし": "矢じるしのマスに字をおくと\nなかまといっしょに\nすーっとすべるんだよ！",
+            "すべりだし": "右へすべるマスだよ！\nすべったあとの字も\nことばになるじゃん！",
             "こおりの道": "左へすべるこおりの道！\nすべったあとの場所まで\nちゃんと考えるじゃん！",
             "スケートで上へ": "上へすべったら、\n星の上にとまるかもね！\nいっくよー！",
             "ひょうざんすべり": "下へすべるマスで\nひみつのことばを作るの。\nけっこうむずかしいじゃん？",
             "みずうみ一周": "すべるマスが二つもある！\n先にどっちをうごかすか、\nそこがかんじんじゃん！",
             "つるつるれんしゅう": "三文字より長いことばを\n三つ作ってね！\nつるつるいこう！",
             "こおりのダンス": "すべって、とまって、くるっと！\n星のマスも\nわすれないでよ！",
-            "氷上のフィナーレ": "さいごはすべるマスだらけ！\nここまで来たら、りんめも\nスケートの名人じゃん！",
+            "氷上のフィナーレ": "すべるマスがいっぱい！\nりんめなら、もう\nスケートの名人じゃん！",
         },
         "voice": {
             "greet": ["いっくよー！", "こおりの上は気持ちいいじゃん！", "さあ、もう一本いこう！"],
@@ -83,12 +86,13 @@ CHAPTERS = [
             ("くるりん星", "--clear 2 --width 6 --height 5 --pieces 9 --stars 3 --turns 1 --decoys 3"),
             ("はんかいてん", "--clear 1 --width 6 --height 5 --turns 1 --turn I1 --decoys 3"),
             ("風車のことば", "--clear 5 --width 6 --height 5 --pieces 10 --turns 1 --decoys 3"),
-            ("ふたつの風車", "--clear 1 --width 6 --height 6 --turns 2 --decoys 4"),
+            ("ふたつの風車", "--clear 5 --width 6 --height 6 --pieces 12 --turns 2 --decoys 4"),
             ("回る四文字", "--clear 4 --length 4m --count 2 --width 6 --height 6 --pieces 12 --turns 2 --decoys 4"),
             ("つむじ風", "--clear 2 --width 7 --height 6 --pieces 14 --stars 5 --turns 2 --decoys 4"),
         ],
+        "intro": "くるくるマークのマスに\n字をおくと、なかまごと\nくるりと回るんじゃよ。",
         "memos": {
-            "かざぐるま": "くるくるマークのマスに\n字をおくと、なかまごと\nくるりと回るんじゃよ。",
+            "かざぐるま": "右回りの風車じゃ。\n回ったあとの字も\nことばになるんじゃよ。",
             "ひだりまわり": "こんどは左回りじゃ。\n回ったあとのならびを\n頭にえがいてみなされ。",
             "くるりん星": "星も風車といっしょに\n回ってしまうぞい。\nほっほっ、目が回るのう。",
             "はんかいてん": "半分だけ回るマスじゃ。\n上と下、右と左が\nそっくり入れかわるぞ。",
@@ -113,17 +117,18 @@ CHAPTERS = [
         "random_max": 5,
         "seconds_per_drop": 10,
         "stages": [
-            ("大きな字", "--clear 1 --width 5 --height 5 --jumbo 1 --decoys 3"),
-            ("かんばんの字", "--clear 1 --width 6 --height 5 --jumbo 1 --decoys 3"),
-            ("えのぐの星", "--clear 2 --width 6 --height 6 --pieces 12 --stars 4 --jumbo 1 --decoys 4"),
+            ("大きな字", "--clear 5 --width 5 --height 5 --pieces 8 --jumbo 1 --decoys 3"),
+            ("かんばんの字", "--clear 4 --length 3m --count 2 --width 6 --height 5 --pieces 10 --jumbo 1 --decoys 3"),
+            ("えのぐの星", "--clear 2 --width 6 --height 6 --pieces 12 --stars 4 --jumbo 1 --decoys 6"),
             ("ふとい筆", "--clear 4 --length 3m --count 3 --width 6 --height 6 --pieces 12 --jumbo 2 --decoys 4"),
-            ("ならんだ看板", "--clear 1 --width 7 --height 6 --jumbo 2 --decoys 4 --tokoroten 5"),
+            ("ならんだ看板", "--clear 3 --length 2m --count 4 --width 7 --height 6 --pieces 14 --jumbo 2 --decoys 4 --tokoroten 5"),
             ("まちかどの絵", "--clear 5 --width 7 --height 6 --pieces 12 --jumbo 2 --decoys 5"),
-            ("大きな筆あと", "--clear 1 --width 7 --height 6 --jumbo 2 --arrows 1 --decoys 5"),
-            ("町じゅうの看板", "--clear 2 --width 7 --height 7 --pieces 16 --stars 6 --jumbo 3 --decoys 5"),
+            ("大きな筆あと", "--clear 4 --length 4m --count 2 --width 7 --height 6 --pieces 14 --jumbo 2 --arrows 1 --decoys 5"),
+            ("町じゅうの看板", "--clear 2 --width 7 --height 7 --pieces 16 --stars 6 --jumbo 3 --decoys 8"),
         ],
+        "intro": "大きなマスはねぇ、\n四つぶんの字なんだよぉ。\nたてにも横にもつながるの。",
         "memos": {
-            "大きな字": "大きなマスはねぇ、\n四つぶんの字なんだよぉ。\nたてにも横にもつながるの。",
+            "大きな字": "大きなマスの字はねぇ、\nとなりのマスとも\nつながるんだよぉ。",
             "かんばんの字": "かんばんの字は\n大きくかくんだよぉ。\nふわぁ…いいながめ。",
             "えのぐの星": "大きなマスのとなりに\n星があるねぇ。\nいっしょにぬろうよぉ。",
             "ふとい筆": "ふとい筆でかいた字は\nいろんなことばに\nつながるんだよぉ。",
@@ -137,6 +142,7 @@ CHAPTERS = [
             "clear": {
                 1: "マスをぜんぶ\nうめたらクリアだよぉ",
                 2: "星のマスをぜんぶ\nぬってねぇ",
+                3: "決められた字の入った\nことばを作ってねぇ",
                 4: "長さの決まったことばを\n作ってねぇ",
                 5: "決まったことばを一つ\n作るんだよぉ",
             },
@@ -157,8 +163,9 @@ CHAPTERS = [
             ("小包のれんさ", "--clear 6 --length 3 --count 2 --width 7 --height 7 --pieces 18 --decoys 5"),
             ("郵便の山", "--clear 6 --length 4 --count 1 --width 8 --height 7 --pieces 20 --decoys 6"),
         ],
+        "intro": "一つの字で、ことばを\nいくつも作るのが\n「れんさ」であります！",
         "memos": {
-            "ふたつの手紙": "一つの字で、ことばを\n二つ作るのであります！\nそれが「れんさ」であります。",
+            "ふたつの手紙": "一つの字で、ことばを\n二つ作るのであります！\n二れんさであります！",
             "つづきの手紙": "二れんさを二回\nお願いするであります！\n手紙はつながるものです。",
             "はいたつルート": "二れんさを三回で\nあります！配達ルートを\nよく考えるであります。",
             "三通れんさ": "一つの字で、ことばを三つ！\n三れんさであります！\nたても横もよく見るであります。",
@@ -178,13 +185,13 @@ CHAPTERS = [
         "random_max": 1,
         "seconds_per_drop": 7,
         "stages": [
-            ("塔の入り口", "--clear 2 --width 7 --height 6 --pieces 14 --stars 4 --arrows 1 --turns 1 --decoys 5"),
-            ("らせん階段", "--clear 1 --width 7 --height 6 --turns 2 --arrows 1 --decoys 5"),
+            ("塔の入り口", "--clear 2 --width 7 --height 6 --pieces 14 --stars 4 --arrows 1 --turns 1 --decoys 8"),
+            ("らせん階段", "--clear 5 --width 7 --height 6 --pieces 14 --turns 2 --arrows 1 --decoys 5"),
             ("ことばの窓", "--clear 5 --width 7 --height 7 --pieces 16 --jumbo 1 --turns 1 --decoys 6"),
-            ("風の通り道", "--clear 6 --length 3 --count 2 --width 7 --height 7 --pieces 18 --arrows 1 --decoys 6 --tokoroten 6"),
+            ("風の通り道", "--clear 6 --length 3 --count 2 --width 7 --height 7 --pieces 18 --arrows 1 --turns 1 --decoys 6 --tokoroten 6"),
             ("灰色のマント", "--clear 4 --length 4m --count 3 --width 8 --height 7 --pieces 18 --jumbo 1 --turns 1 --decoys 6"),
-            ("あつまった葉っぱ", "--clear 2 --width 8 --height 7 --pieces 20 --stars 6 --arrows 2 --turns 1 --jumbo 1 --decoys 7"),
-            ("塔のてっぺん", "--clear 1 --width 8 --height 7 --arrows 1 --turns 2 --jumbo 1 --decoys 7 --tokoroten 8"),
+            ("あつまった葉っぱ", "--clear 2 --width 8 --height 7 --pieces 20 --stars 6 --arrows 2 --turns 1 --jumbo 1 --decoys 10"),
+            ("塔のてっぺん", "--clear 3 --length 3m --count 3 --width 8 --height 7 --pieces 18 --arrows 1 --turns 2 --jumbo 1 --decoys 7 --tokoroten 8"),
             ("ことばの木へ", "--clear 6 --length 4 --count 1 --width 8 --height 8 --pieces 22 --arrows 1 --turns 1 --jumbo 1 --decoys 8"),
         ],
         # The first four are played before the turn at the top of the tower (そべ), the last four after it
@@ -204,6 +211,7 @@ CHAPTERS = [
             "clear": {
                 1: "マスをぜんぶうめたら\nクリアなのよ",
                 2: "星のマスをぜんぶ\nうめてごらんなさい",
+                3: "決められた字の入った\nことばをさがすのよ",
                 4: "長さの決まったことばを\n作るのよ",
                 5: "決まったことばを一つ\n作るのよ",
                 6: "一手でいくつもことばを作って\nれんささせるのよ",

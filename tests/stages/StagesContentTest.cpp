@@ -7,7 +7,9 @@
 #include <VuroZiv/Pxml/Document.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -230,6 +232,58 @@ TEST_F(StagesContent, TheStoryChaptersTeachTheirSquaresAndRiseInDifficulty) {
         }
     }
     EXPECT_EQ(numbers, expected) << "the story stages, in chapter order";
+}
+
+std::vector<std::vector<std::string>> readTable(const std::filesystem::path& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+            cells.push_back(line.substr(start, tab - start));
+        }
+        cells.push_back(line.substr(start));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+// The measured ladder describes the stages as they are: a row per listed stage, made from the same file.
+TEST_F(StagesContent, TheLadderTableMeasuresTheStagesAsCommitted) {
+    const auto rows = readTable(FOLDER / "ladder.tsv");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"stage", "series", "difficulty", "drops", "positions",
+                                                 "random", "tries", "greedy", "crc32"}));
+    std::map<int, std::vector<std::string>> byStage;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 9u) << "row " << i;
+        EXPECT_TRUE(byStage.emplace(std::atoi(rows[i][0].c_str()), rows[i]).second)
+            << "row " << i << " twice";
+    }
+    for (const auto& [series, entry] : list.entries()) {
+        const int number = entry.stageNumber();
+        SCOPED_TRACE("stage " + std::to_string(number));
+        const auto row = byStage.find(number);
+        ASSERT_NE(row, byStage.end()) << "not measured";
+        const std::vector<std::string>& r = row->second;
+        EXPECT_EQ(r[1], std::to_string(series));
+        EXPECT_EQ(r[2], entry.difficulty);
+        EXPECT_EQ(r[3], std::to_string(dropsOfSolution(number)));
+        const int clears = std::atoi(r[5].c_str());
+        const int tries = std::atoi(r[6].c_str());
+        EXPECT_GT(std::atol(r[4].c_str()), 0);
+        EXPECT_TRUE(tries > 0 && clears >= 0 && clears <= tries) << r[5] << " of " << r[6];
+        EXPECT_TRUE(r[7] == "yes" || r[7] == "no") << r[7];
+        const std::string bytes = readAll(FOLDER / ("stg" + std::to_string(number) + ".txt"));
+        char crc[16];
+        std::snprintf(
+            crc, sizeof(crc), "%08lx",
+            crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+        EXPECT_EQ(r[8], crc) << "the stage changed since it was measured";
+        byStage.erase(row);
+    }
+    EXPECT_TRUE(byStage.empty()) << "a row of an unlisted stage, such as " << byStage.begin()->first;
 }
 
 } // namespace
