@@ -15,7 +15,8 @@ stages="$5"
 wordlists="$6"
 shots="${7:-}"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# With a shots folder the runs' traces are kept there too.
+trap '[ -n "$shots" ] && cp "$work"/*.trace "$work"/*.txt "$shots"/ 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -67,7 +68,7 @@ C=$(awk '$1 == "#" && $2 == "clear" { print $3 }' "$work/keys.txt")
     presses "$P"
     grep -v '^#' "$work/keys.txt"
     # The clear screen's second item leaves for the chapter grid.
-    echo "$((C + 100)) press down"
+    echo "$((C + 100)) press right"
     echo "$((C + 120)) press z"
     S0=$(first probe "story scene 0")
     shot $((S0 + 200)) prologue-line
