@@ -307,11 +307,26 @@ def give_fair_time(number):
             f.write(text.encode("cp932"))
 
 
+def name_by_place(chapter):
+    """In a chapter whose names tell a way up (the tower), each place keeps its name whichever stage is there."""
+    names = CHAPTERS[chapter - 1].get("names_by_rank")
+    for rank, number in enumerate(chapter_numbers(chapter)):
+        if names and os.path.exists(os.path.join(HERE, "stg%d.txt" % number)):
+            text = read_stage(number)
+            renamed = re.sub(r'(<StageInfo [^>]*?name=")[^"]*"', lambda m: m.group(1) + names[rank] + '"', text,
+                             count=1)
+            if renamed != text:
+                with open(os.path.join(HERE, "stg%d.txt" % number), "wb") as f:
+                    f.write(renamed.encode("cp932"))
+
+
 def write_list():
     """stages.txt from the stage files here: series 1 and 2, the story chapters made so far, the tutorial."""
     for name in os.listdir(HERE):
         if re.fullmatch(r"stg\d+\.txt", name) and os.path.exists(os.path.join(HERE, name[:-3] + "moves")):
             give_fair_time(int(name[3:-4]))
+    for chapter in range(1, 7):
+        name_by_place(chapter)
     text = '<?xml version="1.0" encoding="Shift_JIS"?>\n<StageList>\n'
     for series, musics in ((1, (0,)), (2, (0, 5, 7, 9, 11, 13))):
         number = 100 * series

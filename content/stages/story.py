@@ -3,7 +3,7 @@
 Chapter C holds stages 10C1-10C8. Each entry of `stages` is (name, options of `vzstage gen`); generate.py
 numbers them by solver effort and labels them with `difficulties` spread over that order. `random_max` is the
 most random play may clear (percent; None: fewer than half), `seconds_per_drop` the time limit per drop of the
-solution (None: no limit). `memos` are the partner's lines in the chapter screen's balloon (at most four short
+solution (None: no limit). `names_by_rank` names the stages by place instead. `memos` are the partner's lines in the chapter screen's balloon (at most four short
 lines; a test lays them out in the game's font), one per stage name; the chapter's first stage shows the
 `intro` instead, which tells how the chapter's squares work. `voice` gives the lines beside the board.
 """
@@ -154,20 +154,20 @@ CHAPTERS = [
         "random_max": 5,
         "seconds_per_drop": 8,
         "stages": [
-            ("ふたつの手紙", "--clear 6 --length 2 --count 1 --width 5 --height 5 --pieces 10 --decoys 3"),
-            ("つづきの手紙", "--clear 6 --length 2 --count 2 --width 6 --height 5 --pieces 12 --decoys 4"),
-            ("はいたつルート", "--clear 6 --length 2 --count 3 --width 6 --height 6 --pieces 14 --decoys 4"),
+            ("ふたつの手紙", "--clear 6 --length 2 --count 3 --width 5 --height 5 --pieces 10 --decoys 3"),
+            ("つづきの手紙", "--clear 6 --length 2 --count 4 --width 6 --height 5 --pieces 12 --decoys 4"),
+            ("はいたつルート", "--clear 6 --length 2 --count 5 --width 6 --height 6 --pieces 14 --decoys 4"),
             ("三通れんさ", "--clear 6 --length 3 --count 1 --width 6 --height 6 --pieces 14 --decoys 4"),
-            ("みなとの消印", "--clear 6 --length 2 --count 2 --width 7 --height 6 --pieces 16 --decoys 5 --tokoroten 6"),
-            ("速達便", "--clear 6 --length 3 --count 1 --width 7 --height 6 --pieces 16 --decoys 5 --arrows 1"),
+            ("みなとの消印", "--clear 6 --length 2 --count 4 --width 7 --height 6 --pieces 16 --decoys 5 --tokoroten 6"),
+            ("速達便", "--clear 6 --length 3 --count 1 --width 7 --height 6 --pieces 12 --decoys 5 --arrows 1"),
             ("小包のれんさ", "--clear 6 --length 3 --count 2 --width 7 --height 7 --pieces 18 --decoys 5"),
             ("郵便の山", "--clear 6 --length 4 --count 1 --width 8 --height 7 --pieces 20 --decoys 6"),
         ],
         "intro": "一つの字で、ことばを\nいくつも作るのが\n「れんさ」であります！",
         "memos": {
             "ふたつの手紙": "一つの字で、ことばを\n二つ作るのであります！\n二れんさであります！",
-            "つづきの手紙": "二れんさを二回\nお願いするであります！\n手紙はつながるものです。",
-            "はいたつルート": "二れんさを三回で\nあります！配達ルートを\nよく考えるであります。",
+            "つづきの手紙": "二れんさを何回も\nお願いするであります！\n手紙はつながるものです。",
+            "はいたつルート": "二れんさをたくさんで\nあります！配達ルートを\nよく考えるであります。",
             "三通れんさ": "一つの字で、ことばを三つ！\n三れんさであります！\nたても横もよく見るであります。",
             "みなとの消印": "ピースは前から順番で\nあります！じゅんびが\n大事であります！",
             "速達便": "すべるマスでとどけると\nれんさがふえるかも\nしれないであります！",
@@ -185,17 +185,19 @@ CHAPTERS = [
         "random_max": 1,
         "seconds_per_drop": 7,
         "stages": [
-            ("塔の入り口", "--clear 2 --width 7 --height 6 --pieces 14 --stars 4 --arrows 1 --turns 1 --decoys 8"),
+            ("塔の入り口", "--clear 4 --length 4m --count 2 --width 7 --height 6 --pieces 14 --stars 4 --arrows 1 --turns 1 --decoys 6"),
             ("らせん階段", "--clear 5 --width 7 --height 6 --pieces 14 --turns 2 --arrows 1 --decoys 5"),
             ("ことばの窓", "--clear 5 --width 7 --height 7 --pieces 16 --jumbo 1 --turns 1 --decoys 6"),
             ("風の通り道", "--clear 6 --length 3 --count 2 --width 7 --height 7 --pieces 18 --arrows 1 --turns 1 --decoys 6 --tokoroten 6"),
             ("灰色のマント", "--clear 4 --length 4m --count 3 --width 8 --height 7 --pieces 18 --jumbo 1 --turns 1 --decoys 6"),
-            ("あつまった葉っぱ", "--clear 2 --width 8 --height 7 --pieces 20 --stars 6 --arrows 2 --turns 1 --jumbo 1 --decoys 10"),
+            ("あつまった葉っぱ", "--clear 3 --length 3m --count 3 --width 8 --height 7 --pieces 20 --stars 6 --arrows 2 --turns 1 --jumbo 1 --decoys 10"),
             ("塔のてっぺん", "--clear 3 --length 3m --count 3 --width 8 --height 7 --pieces 18 --arrows 1 --turns 2 --jumbo 1 --decoys 7 --tokoroten 8"),
             ("ことばの木へ", "--clear 6 --length 4 --count 1 --width 8 --height 8 --pieces 22 --arrows 1 --turns 1 --jumbo 1 --decoys 8"),
         ],
         # The first four are played before the turn at the top of the tower (そべ), the last four after it
-        # (ろくべ), so the lines go by place, not by stage.
+        # (ろくべ), so the lines go by place, not by stage; so do the names, which climb the tower.
+        "names_by_rank": ["塔の入り口", "らせん階段", "ことばの窓", "風の通り道",
+                          "灰色のマント", "あつまった葉っぱ", "塔のてっぺん", "ことばの木へ"],
         "memos_by_rank": [
             "ここがことばの塔なのよ。\nいままでおぼえたこと、\nぜんぶ使ってごらんなさい。",
             "星も、すべるマスも、\n回るマスも、みんな\nあなたのなかまなのよ。",
