@@ -148,15 +148,15 @@ std::set<int> reachableSlots(int lastChapterCleared) {
     StoryBoard board(false, services);
     openGrid(board, services, 5);
     std::set<int> seen{board.slot};
-    std::vector<int> todo{board.slot};
-    while (!todo.empty()) {
-        const int from = todo.back();
-        todo.pop_back();
+    std::vector<int> frontier{board.slot};
+    while (!frontier.empty()) {
+        const int from = frontier.back();
+        frontier.pop_back();
         for (const auto& key : {kUp, kDown, kLeft, kRight}) {
             board.slot = from;
             board.update(key);
             if (seen.insert(board.slot).second) {
-                todo.push_back(board.slot);
+                frontier.push_back(board.slot);
             }
         }
     }
