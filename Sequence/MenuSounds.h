@@ -11,8 +11,9 @@ enum MenuSound {
     SE_VOICE_STAGE_SELECT = 41,
 };
 
-// The music of the mode menus ("select2.ogg").
+// The music of the mode menus ("select2.ogg") and of story mode's chapter screen ("select1.ogg").
 constexpr int kMenuMusic = 1;
+constexpr int kStoryMusic = 0;
 
 // The pictures a game needs, requested by a menu while it fades out.
 constexpr int kGameTextures[] = {15, 16, 18, 19, 26, 20, 21, 22, 23, 24};

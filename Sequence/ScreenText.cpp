@@ -16,8 +16,8 @@ namespace Sequence {
 
 class ScreenText::Impl {
 public:
-    Impl()
-        : mFont(VuroZiv::Scene::Font::create(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), 24, false,
+    explicit Impl(int size)
+        : mFont(VuroZiv::Scene::Font::create(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), size, false,
                                              false, false, true, 512, 512)),
           mRenderer(VuroZiv::Scene::StringRenderer::create(2048, 128)) {
         mRenderer.setFont(mFont);
@@ -35,13 +35,14 @@ private:
 // Until the framework's fonts are part of the build the menus show no text of their own.
 class ScreenText::Impl {
 public:
+    explicit Impl(int) {}
     void add(int, int, std::string_view, std::uint32_t) {}
     void draw() {}
 };
 
 #endif
 
-ScreenText::ScreenText() : mImpl(std::make_unique<Impl>()) {}
+ScreenText::ScreenText(int size) : mImpl(std::make_unique<Impl>(size)) {}
 ScreenText::~ScreenText() = default;
 
 void ScreenText::add(int x, int y, std::string_view text, std::uint32_t color) {

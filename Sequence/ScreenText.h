@@ -6,11 +6,12 @@
 
 namespace Sequence {
 
-// The text of a menu screen: the menus' one face, 24 pixels, on a 512 x 512 glyph sheet, and a renderer for
-// 2048 characters in 128 strings. Strings are queued during the frame and drawn in one go by draw().
+// The text of a menu screen: the menus' one face, 24 pixels unless told, on a 512 x 512 glyph sheet, and a
+// renderer for 2048 characters in 128 strings. Strings are queued during the frame and drawn in one go by
+// draw().
 class ScreenText {
 public:
-    ScreenText();
+    explicit ScreenText(int size = 24);
     ~ScreenText();
     ScreenText(const ScreenText&) = delete;
     ScreenText& operator=(const ScreenText&) = delete;

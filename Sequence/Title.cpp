@@ -22,8 +22,7 @@ constexpr int kTitleTexture = 1;
 constexpr int kModeCountdown = 100;
 
 // The pictures each mode needs, requested when it is chosen and waited for before it starts.
-// Story mode's own pictures are not made yet, and a missing picture is fatal: it asks for none until then.
-constexpr std::span<const int> kStoryTextures = {};
+constexpr int kStoryTextures[] = {2, 25, 14, 23, 20, 21, 19, 37};
 constexpr int kFreeTextures[] = {3, 25, 5, 23, 20, 21, 19};
 constexpr int kTutorialTextures[] = {4, 25, 20, 21, 19};
 
@@ -148,7 +147,7 @@ Base* Title::startModeWhenReady() {
     }
     switch (mSelection) {
     case ITEM_STORY:
-        return new Story::Parent(0);
+        return new Story::Parent(false);
     case ITEM_FREE:
         return new Free::Parent(0);
     default:

@@ -46,7 +46,7 @@ public:
     Sequence::Child* makeMode(int mode) override {
         switch (mode) {
         case 0:
-            return new Story::Parent(1);
+            return new Story::Parent(true);
         case 1:
             return new Free::Parent(true);
         case 2:

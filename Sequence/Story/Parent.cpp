@@ -1,11 +1,28 @@
 #include "Sequence/Story/Parent.h"
 
-#include "Sequence/Title.h"
+#include "Sequence/ScreenServices.h"
+#include "Sequence/Story/Story.h"
+#include "Sequence/Story/StoryBoard.h"
+#include "Sequence/Story/StoryView.h"
 
 namespace Sequence::Story {
 
-Parent::Parent(int) {}
+Parent::Parent(bool resume, ScreenServices& services, ViewMaker makeView)
+    : mServices(&services), mBoard(std::make_unique<StoryBoard>(resume, services)),
+      mView(makeView ? makeView(services, *mBoard) : std::make_unique<StoryView>()),
+      mChild(std::make_unique<Story>(services.saveData())) {}
 
-Base* Parent::update(Sequence::Parent*) { return new Title(0); }
+Parent::~Parent() {
+    mChild.reset();
+    mView.reset(); // its drawers go before the board and the pictures they draw from
+}
+
+Base* Parent::update(Sequence::Parent*) {
+    return step();
+}
+
+Base* Parent::step() {
+    return stepFamily(this, mChild);
+}
 
 } // namespace Sequence::Story

@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
-"""Generates the free-mode stages of series 1 and 2 and writes stages.txt.
+"""Generates the free-mode series 1 and 2 and the story chapters, and writes stages.txt.
 
-    content/stages/generate.py VZSTAGE WORD_LISTS
+    content/stages/generate.py VZSTAGE WORD_LISTS PART...
 
-VZSTAGE is build/bin/vzstage, WORD_LISTS the built dictionary folder (build/content/data1/data/dic). Each stage
-is made by `vzstage gen` with the options listed below (the command lines are printed as they run), then
-`vzstage solve` measures how much searching it takes; within a series the stages are numbered in order of that
-effort, so they rise in difficulty. The tutorial lessons (stg1101-1108) are written by hand and only listed.
-The build does not run this: its results are committed, and the same word lists give the same stages.
+VZSTAGE is build/bin/vzstage, WORD_LISTS the built dictionary folder (build/content/data1/data/dic). A PART is
+  1, 2        a free series, made anew;
+  story       every story chapter whose eight stages are not all here yet (so a stopped run resumes);
+  10.C        story chapter C (1-6), made anew;
+  remake N    stage N of series 1 or 2 made again from its table entry (after the word lists lost a word
+              it used), and its series put back in order of effort;
+  ladder      measures every listed stage not measured yet (or changed since) into ladder.tsv and prints
+              a summary per series and per difficulty;
+  list        stages.txt only.
+stages.txt is rewritten from the stage files after every run. Each stage is made by `vzstage gen` with the
+options listed below (the command lines are printed as they run), then `vzstage solve` measures how much
+searching it takes; within a series or chapter the stages are numbered in order of that effort, so they rise
+in difficulty. The tutorial lessons (stg1101-1108) are written by hand and only listed. The build does not run
+this: its results are committed, and the same word lists give the same stages. Run it under `nice -n 19`.
 """
 import os
 import re
@@ -15,6 +24,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
+
+from story import CHAPTERS
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -89,7 +101,7 @@ SERIES2 = [
     ("ところてんの歯車", "--clear 1 --width 8 --height 7 --jumbo 2 --turns 1 --turn I2 --decoys 6 --tokoroten 6"),
     ("三文字の時間", "--clear 4 --length 3 --count 6 --width 9 --height 7 --pieces 22 --decoys 6 --time 300"),
     ("左へすべる", "--clear 1 --width 9 --height 7 --arrows 2 --arrow ← --decoys 6 --infinite 1"),
-    ("「た」のつくことば", "--clear 3 --object た --length 2m --count 5 --width 9 --height 7 --pieces 22 --decoys 6"),
+    ("「た」のつくことば", "--clear 3 --object た --length 2m --count 9 --width 9 --height 7 --pieces 22 --decoys 6"),
     ("れんさの谷", "--clear 6 --length 3 --count 3 --width 9 --height 8 --pieces 24 --decoys 6"),
     ("星空のからくり", "--clear 2 --width 9 --height 8 --pieces 22 --stars 7 --arrows 1 --arrow ↑ --turns 1 --turn R4 --jumbo 1 --decoys 8 --time 360"),
     ("長い道", "--clear 1 --width 9 --height 8 --decoys 8 --tokoroten 8 --turns 1 --turn R1"),
@@ -101,22 +113,49 @@ def run(command):
     print(" ".join(command), flush=True)
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
-        sys.exit(result.stderr.strip())
+        raise RuntimeError(result.stderr.strip())
     return result
 
 
-def clear_type_element(stage_file):
-    with open(stage_file, "rb") as f:
-        text = f.read()
-    match = re.search(rb"<ClearType [^>]*/>", text)
-    return match.group(0).decode("cp932")
+def read_stage(number):
+    with open(os.path.join(HERE, "stg%d.txt" % number), "rb") as f:
+        return f.read().decode("cp932")
 
 
-def renumber(work, old, new, difficulty):
+def stage_info(number):
+    """The name and difficulty a stage file gives itself."""
+    text = read_stage(number)
+    name = re.search(r'<StageInfo [^>]*?name="([^"]*)"', text).group(1)
+    difficulty = re.search(r'<StageInfo [^>]*?difficulty="([A-Z])"', text).group(1)
+    return name, difficulty
+
+
+def clear_type_element(number):
+    return re.search(r"<ClearType [^>]*/>", read_stage(number)).group(0)
+
+
+def solver_effort(vzstage, words, stage_file):
+    solved = run([vzstage, "solve", stage_file, "--dic", words, "--limit", "60"])
+    print("    solver:", solved.stdout.splitlines()[0], flush=True)
+    return int(re.search(r"(\d+) positions searched", solved.stdout).group(1))
+
+
+def drops_of(moves_file):
+    with open(moves_file) as f:
+        return sum(1 for line in f if line.startswith("place"))
+
+
+def renumber(work, old, new, difficulty, seconds_per_drop=None):
+    """Moves a made stage to its place under its final number and difficulty, with its time limit."""
     with open(os.path.join(work, "stg%d.txt" % old), "rb") as f:
         text = f.read()
     text = text.replace(b'<StageInfo number="%d"' % old, b'<StageInfo number="%d"' % new, 1)
     text = re.sub(rb'difficulty="[A-Z]"', b'difficulty="%s"' % difficulty.encode(), text, count=1)
+    if seconds_per_drop:
+        # Whole half-minutes, never less than the given seconds for each drop of the solution.
+        drops = drops_of(os.path.join(work, "stg%d.moves" % old))
+        seconds = -(-drops * seconds_per_drop // 30) * 30
+        text = re.sub(rb'(difficulty="[A-Z]")', rb'\1 time="%d"' % seconds, text, count=1)
     with open(os.path.join(HERE, "stg%d.txt" % new), "wb") as f:
         f.write(text)
     with open(os.path.join(work, "stg%d.moves" % old)) as f:
@@ -125,59 +164,287 @@ def renumber(work, old, new, difficulty):
         f.write(moves.replace("# stage %d:" % old, "# stage %d:" % new, 1))
 
 
+def gen_command(vzstage, words, work, number, name, difficulty, seed, serifs, faces, options):
+    return ([vzstage, "gen", "--dic", words, "--out", work, "--number", str(number), "--name", name,
+             "--difficulty", difficulty, "--seed", str(seed), "--serif1", serifs[0], "--serif2", serifs[1],
+             "--serif3", serifs[2], "--faces", faces] + options.split())
+
+
+def free_serifs(series, i, options):
+    kind = int(re.search(r"--clear (\d)", options).group(1))
+    serifs = [GREETINGS[(i + series) % len(GREETINGS)], CONDITION_LINE[kind], CHEERS[(i * 5 + series) % len(CHEERS)]]
+    faces = "%d,%d,%d" % ((0, 9, 2, 12, 14, 5)[i % 6], (2, 4, 13)[i % 3], (9, 5, 1, 0)[i % 4])
+    return serifs, faces
+
+
 def generate_series(vzstage, words, series, table, work, difficulties):
     made = []
     for i, (name, options) in enumerate(table):
         number = 100 * series + 50 + i  # provisional, until the order is known
-        kind = int(re.search(r"--clear (\d)", options).group(1))
-        serifs = [GREETINGS[(i + series) % len(GREETINGS)], CONDITION_LINE[kind], CHEERS[(i * 5 + series) % len(CHEERS)]]
-        faces = "%d,%d,%d" % ((0, 9, 2, 12, 14, 5)[i % 6], (2, 4, 13)[i % 3], (9, 5, 1, 0)[i % 4])
-        command = [vzstage, "gen", "--dic", words, "--out", work, "--number", str(number), "--name", name,
-                   "--difficulty", difficulties[0], "--seed", str(1000 * series + 10 * i + 1),
-                   "--serif1", serifs[0], "--serif2", serifs[1], "--serif3", serifs[2], "--faces", faces]
-        command += options.split()
-        result = run(command)
+        serifs, faces = free_serifs(series, i, options)
+        result = run(gen_command(vzstage, words, work, number, name, difficulties[0], 1000 * series + 10 * i + 1,
+                                 serifs, faces, options))
         print("   ", result.stderr.strip(), flush=True)
-        solved = run([vzstage, "solve", os.path.join(work, "stg%d.txt" % number), "--dic", words, "--limit", "60"])
-        effort = int(re.search(r"(\d+) positions searched", solved.stdout).group(1))
-        print("    solver:", solved.stdout.splitlines()[0], flush=True)
-        made.append((effort, i, number, name))
+        effort = solver_effort(vzstage, words, os.path.join(work, "stg%d.txt" % number))
+        made.append((effort, i, number))
     made.sort()
-    listed = []
-    for rank, (effort, i, number, name) in enumerate(made):
-        final = 100 * series + rank
+    for rank, (effort, i, number) in enumerate(made):
         difficulty = difficulties[min(len(difficulties) - 1, rank * len(difficulties) // len(made))]
-        renumber(work, number, final, difficulty)
-        listed.append((final, name, difficulty))
-    return listed
+        renumber(work, number, 100 * series + rank, difficulty)
 
 
-def stage_entry(number, name, difficulty, chara, music):
-    clear = clear_type_element(os.path.join(HERE, "stg%d.txt" % number))
-    return ('  <Stage number="%d" name="%s" difficulty="%s" chara="%d" music="%d">\n    %s\n  </Stage>\n'
-            % (number, name, difficulty, chara, music, clear))
+def chapter_numbers(chapter):
+    return [1000 + 10 * chapter + i for i in range(1, 9)]
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: generate.py VZSTAGE WORD_LISTS")
-    vzstage, words = sys.argv[1], sys.argv[2]
-    work = tempfile.mkdtemp()
-    try:
-        series1 = generate_series(vzstage, words, 1, SERIES1, work, ["E"])
-        series2 = generate_series(vzstage, words, 2, SERIES2, work, ["N", "H"])
-    finally:
-        shutil.rmtree(work)
+def story_serifs(chapter, i, options):
+    voice = CHAPTERS[chapter - 1]["voice"]
+    kind = int(re.search(r"--clear (\d)", options).group(1))
+    serifs = [voice["greet"][i % len(voice["greet"])], voice["clear"][kind], voice["cheer"][i % len(voice["cheer"])]]
+    faces = "%d,%d,%d" % ((0, 1, 2, 0)[i % 4], (2, 4)[i % 2], (1, 0, 7)[i % 3])
+    return serifs, faces
+
+
+def generate_chapter(vzstage, words, chapter, work):
+    """Chapter C: its eight stages, numbered 10C1-10C8 in rising solver effort, with rising difficulty."""
+    spec = CHAPTERS[chapter - 1]
+    made = []
+    for i, (name, options) in enumerate(spec["stages"]):
+        number = 900 + i  # provisional
+        serifs, faces = story_serifs(chapter, i, options)
+        extra = " --random-max %d" % spec["random_max"] if spec["random_max"] is not None else ""
+        result = run(gen_command(vzstage, words, work, number, name, spec["difficulties"][0],
+                                 10000 * chapter + 100 * i + 1, serifs, faces, options + extra))
+        print("   ", result.stderr.strip(), flush=True)
+        effort = solver_effort(vzstage, words, os.path.join(work, "stg%d.txt" % number))
+        made.append((effort, i, number))
+    made.sort()
+    difficulties = spec["difficulties"]
+    for rank, (effort, i, number) in enumerate(made):
+        difficulty = difficulties[rank * len(difficulties) // len(made)]
+        renumber(work, number, chapter_numbers(chapter)[rank], difficulty, spec["seconds_per_drop"])
+
+
+def remake(vzstage, words, number, work):
+    """Stage N again, from the table entry of its name, at the first seed from its own that gives a stage;
+    then its series is put back in order of effort."""
+    name, difficulty = stage_info(number)
+    series = number // 100
+    table = SERIES1 if series == 1 else SERIES2 if series == 2 else None
+    if table is None:
+        sys.exit("remake: only the free series 1 and 2 are remade in place; run a story chapter anew")
+    i = [n for n, _ in table].index(name)
+    serifs, faces = free_serifs(series, i, table[i][1])
+    for attempt in range(20):
+        seed = 1000 * series + 10 * i + 1 + 1000 * attempt
+        try:
+            result = run(gen_command(vzstage, words, work, 900, name, difficulty, seed, serifs, faces, table[i][1]))
+        except RuntimeError as e:
+            print("   ", e, flush=True)
+            continue
+        print("   ", result.stderr.strip(), flush=True)
+        renumber(work, 900, number, difficulty)
+        rank(vzstage, words, series, work)
+        return
+    sys.exit("remake: no seed gave stage %d again" % number)
+
+
+def copy_as(number, other, work):
+    """Stage N copied into the work folder as stage M, as if it had just been made under that number."""
+    with open(os.path.join(HERE, "stg%d.txt" % number), "rb") as f:
+        text = f.read().replace(b'<StageInfo number="%d"' % number, b'<StageInfo number="%d"' % other, 1)
+    with open(os.path.join(work, "stg%d.txt" % other), "wb") as f:
+        f.write(text)
+    with open(os.path.join(HERE, "stg%d.moves" % number)) as f:
+        moves = f.read().replace("# stage %d:" % number, "# stage %d:" % other, 1)
+    with open(os.path.join(work, "stg%d.moves" % other), "w") as f:
+        f.write(moves)
+
+
+def rank(vzstage, words, series, work):
+    """Numbers a free series in rising solver effort again; the difficulties stay where they were."""
+    numbers = []
+    while os.path.exists(os.path.join(HERE, "stg%d.txt" % (100 * series + len(numbers)))):
+        numbers.append(100 * series + len(numbers))
+    labels = [stage_info(n)[1] for n in numbers]
+    made = []
+    for n in numbers:
+        effort = solver_effort(vzstage, words, os.path.join(HERE, "stg%d.txt" % n))
+        copy_as(n, n + 5000, work)
+        made.append((effort, n))
+    made.sort()
+    for position, (effort, n) in enumerate(made):
+        renumber(work, n + 5000, numbers[position], labels[position])
+
+
+def stage_entry(number, name, difficulty, chara, music, memo=None):
+    # The list's loader turns each backslash-n of a memo into a line break.
+    memo_element = '\n    <Memo serif="%s" />' % memo.replace("\n", "\\n") if memo is not None else ""
+    return ('  <Stage number="%d" name="%s" difficulty="%s" chara="%d" music="%d">\n    %s%s\n  </Stage>\n'
+            % (number, name, difficulty, chara, music, clear_type_element(number), memo_element))
+
+
+def story_memo(chapter, rank, name):
+    spec = CHAPTERS[chapter - 1]
+    if "memos_by_rank" in spec:  # the chapter's partner changes halfway, so the line follows the order
+        return spec["memos_by_rank"][rank]
+    if rank == 0:
+        return spec["intro"]
+    return spec["memos"][name]
+
+
+def give_fair_time(number):
+    """A timed stage leaves a person 10 s for each drop of its solution at EASY and NORMAL, 6 s above."""
+    text = read_stage(number)
+    time = re.search(r'<StageInfo [^>]*?time="(\d+)"', text)
+    if not time:
+        return
+    per_drop = 10 if stage_info(number)[1] in "EN" else 6
+    seconds = -(-drops_of(os.path.join(HERE, "stg%d.moves" % number)) * per_drop // 30) * 30
+    if int(time.group(1)) < seconds:
+        text = text[:time.start(1)] + str(seconds) + text[time.end(1):]
+        with open(os.path.join(HERE, "stg%d.txt" % number), "wb") as f:
+            f.write(text.encode("cp932"))
+
+
+def name_by_place(chapter):
+    """In a chapter whose names tell a way up (the tower), each place keeps its name whichever stage is there."""
+    names = CHAPTERS[chapter - 1].get("names_by_rank")
+    for rank, number in enumerate(chapter_numbers(chapter)):
+        if names and os.path.exists(os.path.join(HERE, "stg%d.txt" % number)):
+            text = read_stage(number)
+            renamed = re.sub(r'(<StageInfo [^>]*?name=")[^"]*"', lambda m: m.group(1) + names[rank] + '"', text,
+                             count=1)
+            if renamed != text:
+                with open(os.path.join(HERE, "stg%d.txt" % number), "wb") as f:
+                    f.write(renamed.encode("cp932"))
+
+
+def write_list():
+    """stages.txt from the stage files here: series 1 and 2, the story chapters made so far, the tutorial."""
+    for name in os.listdir(HERE):
+        if re.fullmatch(r"stg\d+\.txt", name) and os.path.exists(os.path.join(HERE, name[:-3] + "moves")):
+            give_fair_time(int(name[3:-4]))
+    for chapter in range(1, 7):
+        name_by_place(chapter)
     text = '<?xml version="1.0" encoding="Shift_JIS"?>\n<StageList>\n'
-    for number, name, difficulty in series1:
-        text += stage_entry(number, name, difficulty, (number % 100) // 10, 0)
-    for number, name, difficulty in series2:
-        text += stage_entry(number, name, difficulty, (number % 100) // 10, (0, 5, 7, 9, 11, 13)[number % 6])
+    for series, musics in ((1, (0,)), (2, (0, 5, 7, 9, 11, 13))):
+        number = 100 * series
+        while os.path.exists(os.path.join(HERE, "stg%d.txt" % number)):
+            name, difficulty = stage_info(number)
+            text += stage_entry(number, name, difficulty, (number % 100) // 10, musics[number % len(musics)])
+            number += 1
+    for chapter in range(1, 7):
+        for rank, number in enumerate(chapter_numbers(chapter)):
+            if os.path.exists(os.path.join(HERE, "stg%d.txt" % number)):
+                name, difficulty = stage_info(number)
+                text += stage_entry(number, name, difficulty, chapter, 0, story_memo(chapter, rank, name))
     for number, name in TUTORIAL:
         text += stage_entry(number, name, "E", 0, 3)
     text += "</StageList>\n"
     with open(os.path.join(HERE, "stages.txt"), "wb") as f:
         f.write(text.encode("cp932"))
+
+
+LADDER = os.path.join(HERE, "ladder.tsv")
+LADDER_COLUMNS = ["stage", "series", "difficulty", "drops", "positions", "random", "tries", "greedy", "crc32"]
+
+
+def listed_stages():
+    with open(os.path.join(HERE, "stages.txt"), "rb") as f:
+        text = f.read().decode("cp932")
+    return [(int(n), d) for n, d in re.findall(r'<Stage number="(\d+)" name="[^"]*" difficulty="([A-Z])"', text)]
+
+
+def crc_of(number):
+    with open(os.path.join(HERE, "stg%d.txt" % number), "rb") as f:
+        return "%08x" % zlib.crc32(f.read())
+
+
+def ladder(vzstage, words):
+    """ladder.tsv: how hard each listed stage measures. Rows of unchanged stages are kept, so it resumes."""
+    rows = {}
+    if os.path.exists(LADDER):
+        with open(LADDER) as f:
+            for line in f.read().splitlines()[1:]:
+                row = dict(zip(LADDER_COLUMNS, line.split("\t")))
+                rows[int(row["stage"])] = row
+    stages = listed_stages()
+    for number, difficulty in stages:
+        crc = crc_of(number)
+        if number in rows and rows[number]["crc32"] == crc and rows[number]["difficulty"] == difficulty:
+            continue
+        base = os.path.join(HERE, "stg%d" % number)
+        measured = run([vzstage, "measure", base + ".txt", "--dic", words, "--solution", base + ".moves"])
+        drops, positions, clears, tries, greedy = measured.stdout.split()
+        rows[number] = dict(zip(LADDER_COLUMNS, [str(number), str(number // 100), difficulty, drops, positions,
+                                                 clears, tries, greedy, crc]))
+        write_ladder(rows, stages)
+    write_ladder(rows, stages)
+    summary(rows, stages)
+
+
+def write_ladder(rows, stages):
+    with open(LADDER, "w") as f:
+        f.write("\t".join(LADDER_COLUMNS) + "\n")
+        for number, _ in stages:
+            if number in rows:
+                f.write("\t".join(rows[number][c] for c in LADDER_COLUMNS) + "\n")
+
+
+def summary(rows, stages):
+    def median(values):
+        values = sorted(values)
+        return values[len(values) // 2] if values else 0
+
+    groups = {}
+    for number, difficulty in stages:
+        row = rows[number]
+        series = number // 100
+        for key in ("series %d" % series, "difficulty %s" % difficulty):
+            groups.setdefault(key, []).append(row)
+    print("group\tcount\tmedian drops\tmedian positions\trandom clears\tgreedy clears")
+    for key in sorted(groups, key=lambda k: (k.split()[0], int(k.split()[1]) if k.split()[1].isdigit() else
+                                              "ENHLX".index(k.split()[1]))):
+        group = groups[key]
+        rate = sum(int(r["random"]) for r in group) / max(1, sum(int(r["tries"]) for r in group))
+        print("%s\t%d\t%d\t%d\t%.1f %%\t%d" % (key, len(group), median(int(r["drops"]) for r in group),
+                                             median(int(r["positions"]) for r in group), 100 * rate,
+                                             sum(r["greedy"] == "yes" for r in group)))
+
+
+def main():
+    if len(sys.argv) < 4:
+        sys.exit("usage: generate.py VZSTAGE WORD_LISTS PART... (PART: 1, 2, story, 10.C, remake N, ladder, list)")
+    vzstage, words, parts = sys.argv[1], sys.argv[2], sys.argv[3:]
+    work = tempfile.mkdtemp()
+    try:
+        while parts:
+            part = parts.pop(0)
+            if part == "1":
+                generate_series(vzstage, words, 1, SERIES1, work, ["E"])
+            elif part == "2":
+                generate_series(vzstage, words, 2, SERIES2, work, ["N", "H"])
+            elif part == "story":
+                for chapter in range(1, 7):
+                    if not all(os.path.exists(os.path.join(HERE, "stg%d.moves" % n))
+                               for n in chapter_numbers(chapter)):
+                        generate_chapter(vzstage, words, chapter, work)
+                        write_list()
+            elif re.fullmatch(r"10\.[1-6]", part):
+                generate_chapter(vzstage, words, int(part[3]), work)
+            elif part == "remake" and parts and parts[0].isdigit():
+                remake(vzstage, words, int(parts.pop(0)), work)
+            elif part == "ladder":
+                ladder(vzstage, words)
+                continue
+            elif part != "list":
+                sys.exit("generate.py: unknown part %r (1, 2, story, 10.C, remake N, ladder, list)" % part)
+            write_list()
+    except RuntimeError as e:
+        sys.exit("generate.py: " + str(e))
+    finally:
+        shutil.rmtree(work)
 
 
 if __name__ == "__main__":

@@ -124,16 +124,20 @@ TEST(Catalogue, ColumnsReadAsTheLettersTheyHold) {
 
 TEST(Catalogue, EveryPictureOfTheTextureTableIsListed) {
     std::vector<std::string> expected = {
-        "dummy.dds",           "sequence/title.dds", "sequence/free.dds", "sequence/tutorial.dds",
-        "game/background.dds", "game/balloon.dds",   "game/holder.dds",   "game/holderbg.dds",
-        "game/found.dds",      "game/panel.dds",     "game/moji.dds",     "game/dic.dds",
-        "game/clearcond.dds",  "game/pause.dds",     "game/selector.dds", "game/wall/wall1.dds",
-        "chara/rinme.dds"};
+        "dummy.dds",           "sequence/title.dds", "sequence/free.dds",   "sequence/tutorial.dds",
+        "game/background.dds", "game/balloon.dds",   "game/holder.dds",     "game/holderbg.dds",
+        "game/found.dds",      "game/panel.dds",     "game/moji.dds",       "game/dic.dds",
+        "game/clearcond.dds",  "game/pause.dds",     "game/selector.dds",   "game/wall/wall1.dds",
+        "chara/rinme.dds",     "sequence/story.dds", "chara/storychara.dds"};
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("sequence/thumbs/" + std::to_string(n) + ".dds");
     }
     for (int n = 1; n <= 8; ++n) {
         expected.push_back("chara/free" + std::to_string(n) + ".dds");
+    }
+    for (const char* sheet :
+         {"01sobe", "02karuno", "03yuchika", "04tamikaze", "05horone", "06penji", "07rokube"}) {
+        expected.push_back(std::string("chara/") + sheet + ".dds");
     }
     for (const std::string& path : expected) {
         EXPECT_NE(catalogue().findPicture(path), nullptr) << path;
@@ -416,5 +420,76 @@ TEST(Catalogue, ClearConditionColumnsReadDown) {
                    {160, 62, 32, "を"},        {80, 93, 95, "れんさ"},        {40, 0, 96, "回達成"}};
     for (const Column& c : columns) {
         EXPECT_EQ(meaningAt(cc, c.x, c.y, 40, c.h), c.text);
+    }
+}
+
+TEST(Catalogue, StoryModeCells) {
+    const std::string s = "sequence/story.dds";
+    struct Fixed {
+        int x, y, w, h;
+    };
+    // panels, cards, glows, bars, marks, label, balloon, scene frame, text box, speaker markers
+    for (Fixed c : {Fixed{573, 125, 382, 360},
+                    {0, 519, 306, 277},
+                    {586, 653, 90, 80},
+                    {643, 846, 86, 76},
+                    {586, 558, 102, 94},
+                    {586, 497, 272, 58},
+                    {0, 0, 791, 67},
+                    {0, 68, 387, 56},
+                    {0, 125, 311, 393},
+                    {315, 745, 41, 41},
+                    {644, 805, 77, 12},
+                    {557, 1307, 424, 129},
+                    {0, 797, 629, 481},
+                    {0, 1279, 551, 171},
+                    {676, 1172, 31, 40},
+                    {640, 1172, 31, 40}}) {
+        cellAt(s, c.x, c.y, c.w, c.h);
+    }
+    for (int v = 0; v <= 8; ++v) {
+        EXPECT_EQ(meaningAt(s, 698 + 85 * (v % 3), 562 + 75 * (v / 3), 85, 75), digitText(v));
+    }
+    for (int d = 0; d <= 9; ++d) {
+        EXPECT_EQ(meaningAt(s, 644 + 13 * d, 821, 13, 16), digitText(d));
+    }
+    // chapter rows and the closed rows of chapters 2-6 name the same chapter
+    for (int i = 0; i < 6; ++i) {
+        std::string name = meaningAt(s, 312, 125 + 51 * i, 260, 47);
+        EXPECT_EQ(name.substr(0, name.find(' ')), std::to_string(i + 1));
+        if (i >= 1) {
+            EXPECT_EQ(meaningAt(s, 312, 431 + 51 * i, 260, 47), name);
+        }
+    }
+}
+
+TEST(Catalogue, PartnerFaceSheets) {
+    const char* sheets[] = {"01sobe",   "02karuno", "03yuchika", "04tamikaze",
+                            "05horone", "06penji",  "07rokube"};
+    for (const char* sheet : sheets) {
+        std::string path = std::string("chara/") + sheet + ".dds";
+        for (int face = 0; face < 8; ++face) {
+            cellAt(path, 360 * face, 0, 360, 360);
+        }
+    }
+    // cells 1..7 of the 4-column partner sheet; cell 0 is never picked
+    for (int k = 1; k <= 7; ++k) {
+        cellAt("chara/storychara.dds", 250 * (k % 4), 250 * (k / 4), 250, 250);
+    }
+}
+
+TEST(Catalogue, SceneTitlesBackgroundsAndIllustrations) {
+    std::set<std::string> titles;
+    for (int scene = 0; scene <= 8; ++scene) {
+        EXPECT_TRUE(
+            titles.insert(meaningAt("sequence/storyback/storytitle.dds", 0, 35 * scene, 454, 35)).second);
+    }
+    for (int place = 0; place <= 7; ++place) {
+        cellAt("sequence/storyback/storyback" + std::to_string(place) + ".dds", 0, 0, 600, 450);
+    }
+    for (int n = 1; n <= 2; ++n) {
+        std::string path = "sequence/clearillust" + std::to_string(n) + ".dds";
+        cellAt(path, 0, 0, 800, 443);
+        EXPECT_NE(meaningAt(path, 0, 443, 800, 157), meaningAt(path, 0, 600, 800, 157));
     }
 }

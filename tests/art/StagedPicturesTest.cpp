@@ -89,3 +89,56 @@ TEST(StagedPictures, TilesAndMarksShowTheColourBehind) {
         EXPECT_LT(c.opaque * 2, c.pixels) << cell.id;
     }
 }
+
+// The free and story screens draw their character sheets over the board preview: only the cell's lower
+// middle (x 50-250, y 155-250) is left free, so every pixel outside it stays clear.
+TEST(StagedPictures, CharactersKeepClearOfTheBoardPreview) {
+    for (const Picture& p : catalogue().pictures()) {
+        if (p.painter != "freechara" && p.painter != "storychara") {
+            continue;
+        }
+        const Image& sheet = picture(p.path);
+        for (const Cell& cell : catalogue().cellsOf(p.path)) {
+            Counts whole = count(sheet, cell.x, cell.y, cell.w, cell.h);
+            Counts free = count(sheet, cell.x + 50, cell.y + 155, 200, 95);
+            EXPECT_EQ(whole.pixels - whole.clear, free.pixels - free.clear) << p.path << " " << cell.id;
+            EXPECT_GT(free.dark, 0) << p.path << " " << cell.id << " has no figure";
+        }
+    }
+}
+
+// The scene draws the background over the frame's inside at 80 %: the inside must be light, or the
+// backgrounds turn muddy.
+TEST(StagedPictures, SceneFrameIsLightInside) {
+    const Cell* frame = catalogue().findCell("sequence/story.dds", "scene-frame");
+    ASSERT_NE(frame, nullptr);
+    Counts inside = count(picture(frame->picture), frame->x + 20, frame->y + 20, 600 - 10, 450 - 10);
+    EXPECT_EQ(inside.dark, 0);
+    EXPECT_EQ(inside.clear, 0);
+}
+
+// Scenes draw the partner over the text box; the box's text starts 310 rows down the partner's cell, so
+// the figure is gone by row 330 while the face above stays whole.
+TEST(StagedPictures, PartnersFadeOutAboveTheSceneText) {
+    for (const Picture& p : catalogue().pictures()) {
+        if (p.painter != "cast") {
+            continue;
+        }
+        for (const Cell& cell : catalogue().cellsOf(p.path)) {
+            Counts below = count(picture(p.path), cell.x, cell.y + 330, cell.w, cell.h - 330);
+            EXPECT_EQ(below.clear, below.pixels) << p.path << " " << cell.id;
+            Counts face = count(picture(p.path), cell.x + 100, cell.y + 120, 160, 100);
+            EXPECT_GT(face.opaque, face.pixels * 9 / 10) << p.path << " " << cell.id;
+        }
+    }
+}
+
+// The menu arrow's cell lies right above the board pointer's: no part of the pointer may reach into it, or
+// every menu cursor carries a fragment of it. Below the arrow's shaft (left half, bottom rows) the cell
+// holds at most the arrow's faint shadow.
+TEST(StagedPictures, MenuArrowHoldsNoPartOfThePointer) {
+    const Cell* arrow = catalogue().findCell("game/selector.dds", "arrow");
+    ASSERT_NE(arrow, nullptr);
+    Counts belowShaft = count(picture("game/selector.dds"), arrow->x, arrow->y + arrow->h - 15, 50, 15);
+    EXPECT_EQ(belowShaft.opaque, 0);
+}

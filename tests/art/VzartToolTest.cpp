@@ -106,7 +106,8 @@ TEST(VzartTool, BadCatalogueGivesTheLine) {
 }
 
 TEST(VzartTool, SameSourcesGiveIdenticalFiles) {
-    for (const char* picture : {"game/found.dds", "game/clearcond.dds", "sequence/title.dds"}) {
+    for (const char* picture : {"game/found.dds", "game/clearcond.dds", "sequence/title.dds",
+                                "chara/06penji.dds", "sequence/story.dds"}) {
         std::string a = work("same-a"), b = work("same-b");
         ASSERT_EQ(run(std::string("--art ") + VZ_ART_DIR + " --out " + a + " --only " + picture).status, 0);
         ASSERT_EQ(run(std::string("--art ") + VZ_ART_DIR + " --out " + b + " --only " + picture).status, 0);
@@ -130,4 +131,16 @@ TEST(VzartTool, StageCardsComeFromStageFiles) {
     EXPECT_EQ(maxAlpha(cards, 1 * 86, 0, 86, 76), 255); // stg101: column 1, row 0
     EXPECT_EQ(maxAlpha(cards, 2 * 86, 0, 86, 76), 0);   // stg102: unreadable, left empty
     EXPECT_EQ(maxAlpha(cards, 0, 76, 86, 76), 0);       // stg110: no file
+}
+
+TEST(VzartTool, CastPreviewGathersTheFaceSheets) {
+    std::string previews = work("previews");
+    std::filesystem::remove_all(previews);
+    Result r = run(std::string("--art ") + VZ_ART_DIR + " --out " + work("preview-out") +
+                   " --only chara/02karuno.dds --previews " + previews);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(previews + "/chara-02karuno-cells.png"));
+    EXPECT_GT(std::filesystem::file_size(previews + "/cast.png"), 1000u);
+    // no scene picture was drawn, so there is no scene sheet
+    EXPECT_FALSE(std::filesystem::exists(previews + "/story-scenes.png"));
 }

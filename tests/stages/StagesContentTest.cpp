@@ -7,7 +7,9 @@
 #include <VuroZiv/Pxml/Document.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,149 @@ TEST_F(StagesContent, TutorialLinesFitTheBalloon) {
             }
         }
     }
+}
+
+int dropsOfSolution(int number) {
+    std::ifstream in(FOLDER / ("stg" + std::to_string(number) + ".moves"));
+    int drops = 0;
+    for (std::string line; std::getline(in, line);) {
+        drops += line.rfind("place", 0) == 0;
+    }
+    return drops;
+}
+
+// What makes two stages the same puzzle: the board and the pieces.
+std::string puzzleOf(const State& s) {
+    std::string key = std::to_string(s.mWidth) + "x" + std::to_string(s.mHeight) + ":";
+    for (const Cell& c : s.mCells) {
+        key += std::to_string(c.type) + "," + std::to_string(c.moji) + "," + std::to_string(c.color) + "," +
+               std::to_string(c.jumbo) + ";";
+    }
+    for (const Hand& h : s.mHands) {
+        key += std::to_string(h.moji) + (h.infinite ? "*" : "") + " ";
+    }
+    return key + "t" + std::to_string(s.mTokoroten);
+}
+
+TEST_F(StagesContent, StagesAreDistinctNamedAndFairlyTimed) {
+    std::map<std::string, int> names, puzzles;
+    for (const auto& [series, entry] : list.entries()) {
+        const int number = entry.stageNumber();
+        SCOPED_TRACE("stage " + std::to_string(number));
+        EXPECT_TRUE(names.emplace(entry.name, number).second)
+            << "named like stage " << names[entry.name] << ": " << VuroZiv::Moji::toUtf8(entry.name);
+        const auto state = loadStage(number);
+        EXPECT_TRUE(puzzles.emplace(puzzleOf(*state), number).second)
+            << "the same board and pieces as stage " << puzzles[puzzleOf(*state)];
+        if (state->mTimeLimit >= 0) {
+            // A person needs time to read the board: more of it at the gentler difficulties.
+            const int perDrop = difficultyIndex(entry) <= 1 ? 10 : 6;
+            EXPECT_GE(state->mTimeLimit, perDrop * dropsOfSolution(number));
+        }
+    }
+}
+
+TEST_F(StagesContent, TheStoryChaptersTeachTheirSquaresAndRiseInDifficulty) {
+    // What each chapter stands for, seen in every one of its stages.
+    const auto teaches = [](int chapter, const State& s) {
+        int stars = 0, slides = 0, turns = 0, bigs = 0;
+        for (const Cell& c : s.mCells) {
+            stars += c.type == CELL_STAR;
+            slides += isSlideType(c.type);
+            turns += isTurnType(c.type);
+            bigs += c.jumbo >= 2;
+        }
+        switch (chapter) {
+        case 1:
+            return stars > 0;
+        case 2:
+            return slides > 0;
+        case 3:
+            return turns > 0;
+        case 4:
+            return bigs > 0;
+        case 5:
+            return s.mClearType.type == ClearType::CHAIN;
+        default:
+            return (stars > 0) + (slides > 0) + (turns > 0) + (bigs > 0) >= 2;
+        }
+    };
+    const std::set<std::string> allowed[6] = {{"E"}, {"E", "N"}, {"N"}, {"N", "H"}, {"H"}, {"H", "L"}};
+    std::vector<int> numbers;
+    int previousChapter = 0, previousIndex = 0;
+    for (const auto& [series, entry] : list.series(10)) {
+        const int number = entry.stageNumber();
+        numbers.push_back(number);
+        SCOPED_TRACE("stage " + std::to_string(number));
+        const int chapter = (number - 1000) / 10;
+        ASSERT_TRUE(chapter >= 1 && chapter <= 6);
+        EXPECT_TRUE(allowed[chapter - 1].count(entry.difficulty)) << entry.difficulty;
+        if (chapter == previousChapter) {
+            EXPECT_GE(difficultyIndex(entry), previousIndex) << "easier than the stage before it";
+        }
+        previousChapter = chapter;
+        previousIndex = difficultyIndex(entry);
+        EXPECT_TRUE(teaches(chapter, *loadStage(number)));
+    }
+    std::vector<int> expected;
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        for (int i = 1; i <= 8; ++i) {
+            expected.push_back(1000 + 10 * chapter + i);
+        }
+    }
+    EXPECT_EQ(numbers, expected) << "the story stages, in chapter order";
+}
+
+std::vector<std::vector<std::string>> readTable(const std::filesystem::path& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+            cells.push_back(line.substr(start, tab - start));
+        }
+        cells.push_back(line.substr(start));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+// The measured ladder describes the stages as they are: a row per listed stage, made from the same file.
+TEST_F(StagesContent, TheLadderTableMeasuresTheStagesAsCommitted) {
+    const auto rows = readTable(FOLDER / "ladder.tsv");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"stage", "series", "difficulty", "drops", "positions",
+                                                 "random", "tries", "greedy", "crc32"}));
+    std::map<int, std::vector<std::string>> byStage;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 9u) << "row " << i;
+        EXPECT_TRUE(byStage.emplace(std::atoi(rows[i][0].c_str()), rows[i]).second)
+            << "row " << i << " twice";
+    }
+    for (const auto& [series, entry] : list.entries()) {
+        const int number = entry.stageNumber();
+        SCOPED_TRACE("stage " + std::to_string(number));
+        const auto row = byStage.find(number);
+        ASSERT_NE(row, byStage.end()) << "not measured";
+        const std::vector<std::string>& r = row->second;
+        EXPECT_EQ(r[1], std::to_string(series));
+        EXPECT_EQ(r[2], entry.difficulty);
+        EXPECT_EQ(r[3], std::to_string(dropsOfSolution(number)));
+        const int clears = std::atoi(r[5].c_str());
+        const int tries = std::atoi(r[6].c_str());
+        EXPECT_GT(std::atol(r[4].c_str()), 0);
+        EXPECT_TRUE(tries > 0 && clears >= 0 && clears <= tries) << r[5] << " of " << r[6];
+        EXPECT_TRUE(r[7] == "yes" || r[7] == "no") << r[7];
+        const std::string bytes = readAll(FOLDER / ("stg" + std::to_string(number) + ".txt"));
+        char crc[16];
+        std::snprintf(
+            crc, sizeof(crc), "%08lx",
+            crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+        EXPECT_EQ(r[8], crc) << "the stage changed since it was measured";
+        byStage.erase(row);
+    }
+    EXPECT_TRUE(byStage.empty()) << "a row of an unlisted stage, such as " << byStage.begin()->first;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
-# vzstage verify, solve and gen: a solution that clears, solutions that do not, the search on a small stage,
-# and a generated stage that the other commands accept. Fixtures are UTF-8, turned into CP932 here.
+# vzstage verify, measure, solve and gen: a solution that clears, solutions that do not, the measures of two
+# small stages, the search on a small stage, and a generated stage that the other commands accept. Fixtures
+# are UTF-8, turned into CP932 here.
 set -eu
 VZSTAGE=$1
 FIXTURES=$2     # this folder's fixtures
@@ -28,7 +29,7 @@ fails_with() {
 }
 
 "$VZSTAGE" --help > "$WORK/help"
-for command in "verify STAGE" "solve STAGE" "gen --dic"; do
+for command in "verify STAGE" "solve STAGE" "gen --dic" "measure STAGE"; do
     grep -q "vzstage $command" "$WORK/help" || fail "--help lacks $command"
 done
 
@@ -49,6 +50,20 @@ fails_with "unknown option --moves" \
     "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves" --moves x
 fails_with "cannot read $WORK/none.txt" \
     "$VZSTAGE" verify "$WORK/none.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves"
+
+# measure: the solution's drops, the solver's effort, random clears of N, and whether the greedy player clears
+# it: it does on the row, and falls into the trap of stg905 (い across first leaves う nowhere).
+"$VZSTAGE" measure "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves" --tries 20 \
+    > "$WORK/out" || fail "measure"
+[ "$(cut -f1,3,4,5 "$WORK/out")" = "$(printf '2\t20\t20\tyes')" ] || fail "measure of the row: $(cat "$WORK/out")"
+iconv -f UTF-8 -t CP932 "$FIXTURES/stg905.utf8.txt" > "$WORK/stg905.txt"
+"$VZSTAGE" measure "$WORK/stg905.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg905.moves" --tries 20 \
+    > "$WORK/out" || fail "measure of the trap"
+awk -F '\t' '$1 == 2 && $2 > 0 && $3 > 0 && $3 < 20 && $4 == 20 && $5 == "no"' "$WORK/out" | grep -q . ||
+    fail "measure of the trap: $(cat "$WORK/out")"
+fails_with "measure needs --dic DIR and --solution FILE" "$VZSTAGE" measure "$WORK/stg903.txt" --dic "$WORK/dic"
+fails_with "its solution does not clear it" \
+    "$VZSTAGE" measure "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$WORK/short.moves"
 
 # solve: finds the only order, and its output is a solution verify accepts.
 "$VZSTAGE" solve "$WORK/stg903.txt" --dic "$WORK/dic" --limit 10 > "$WORK/solved.moves" || fail "solve"
@@ -78,6 +93,12 @@ grep -q '"serifs": \["いち\\nに"' "$WORK/check.json" || fail "serif line brea
     --length 2m --stars 2 --arrows 1 --turns 1 --seed 3 --tries 20 --solve-limit 20 --name "ためし" \
     --serif1 "いち\nに" 2> /dev/null
 cmp -s "$WORK/stg956.txt" "$WORK/gen/stg956.txt" || fail "gen is not deterministic"
+# A ceiling on random play: the stage kept is one that no random play clears.
+"$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 957 --clear 1 --width 4 --height 4 --seed 3 \
+    --tries 30 --random-max 0 --solve-limit 20 2> "$WORK/summary" || fail "gen --random-max 0: $(cat "$WORK/summary")"
+grep -q "random clears 0/30" "$WORK/summary" || fail "gen --random-max 0: $(cat "$WORK/summary")"
+fails_with "--random-max must be 0 to 100" \
+    "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --random-max 101
 fails_with "--clear must be 1 to 6" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --clear 7
 fails_with "needs a whole number" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number ten
 fails_with "gen needs --dic DIR" "$VZSTAGE" gen --out "$WORK" --number 950

@@ -58,4 +58,28 @@ TEST(EdictEntry, GlossesAreShortenedOnWordBoundaries) {
     }
 }
 
+TEST(EdictEntry, FindsUnfitMeaningsInTheFirstSenseOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"殺す [ころす] /(v5s,vt) (1) to kill/to slay/(v5s,vt) (2) to suppress/(P)/", "kill"},
+        {"自殺 [じさつ] /(n,adj-no,vs) suicide/(P)/", "suicide"},
+        {"ラーゲ /(n) Sex Position (ger: Lage)/(P)/", "sex position"}, // any case
+        {"売春婦 [ばいしゅんふ] /(n) prostitute/(P)/", "prostitut"},   // a word beginning
+        {"死体 [したい] /(n) dead body/(P)/", "dead body"},
+        {"菜種 [なたね] /(n) rapeseed/coleseed/(P)/", nullptr}, // whole words only
+        {"スキル /(n) skill/(P)/", nullptr},
+        {"不純 [ふじゅん] /(adj-na,n) impure/adulterated/(P)/", nullptr},
+        {"体 [からだ] /(n) (1) body/(n) (2) corpse/(P)/", nullptr}, // a later sense is not the word's meaning
+        {"性別 [せいべつ] /(n) gender/distinction of sex/(P)/", nullptr},
+        {"no glosses at all", nullptr},
+    };
+    for (auto [line, term] : cases) {
+        const auto found = Vzdic::unfitTerm(line);
+        if (term) {
+            EXPECT_EQ(found.value_or("(fit)"), term) << line;
+        } else {
+            EXPECT_FALSE(found) << line << ": " << *found;
+        }
+    }
+}
+
 } // namespace

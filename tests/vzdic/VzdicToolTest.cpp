@@ -75,10 +75,44 @@ TEST_F(VzdicTool, BuildsTheFiveListsInCodePage932) {
     EXPECT_NE(slurp(dir / "out.txt").find("distinct words: 7"), std::string::npos) << slurp(dir / "out.txt");
 }
 
+TEST_F(VzdicTool, LeavesOutWordsUnfitForAllAgesAndSaysWhich) {
+    spit(dir / "edict", toEucJp("自殺 [じさつ] /(n) suicide/(P)/\n"
+                                "暇潰し [ひまつぶし] /(n) killing time/(P)/\n"
+                                "浮気 [うわき] /(n) fickleness/(P)/\n"
+                                "菜種 [なたね] /(n) rapeseed/(P)/\n"
+                                "遺体 [いたい] /(n) corpse/(P)/\n"
+                                "痛い [いたい] /(adj-i) painful/(P)/\n"));
+    spit(dir / "allages.txt", "# reviewed\ndrop\tうわき\tinfidelity\nkeep\tひまつぶし\tpastime\n");
+    ASSERT_EQ(run("build --edict " + (dir / "edict").string() + " --curated " +
+                  (dir / "curated.txt").string() + " --special " + (dir / "special.txt").string() +
+                  " --all-ages " + (dir / "allages.txt").string() + " --out " + (dir / "out").string()),
+              0)
+        << slurp(dir / "err.txt");
+    // The reading of an unfit entry is still a word when a fit entry spells it too.
+    EXPECT_EQ(csv("dic3.csv"), "いたい,痛い,painful,FALSE\nなたね,菜種,rapeseed,FALSE\n");
+    EXPECT_EQ(csv("dic4.csv"), "ひまつぶし,暇潰し,killing time,FALSE\n");
+    const std::string out = slurp(dir / "out.txt");
+    EXPECT_NE(out.find("left out as unfit for all ages: 3\n"), std::string::npos) << out;
+    for (const char* line :
+         {"  じさつ 自殺 (suicide)\n", "  うわき 浮気 (listed)\n", "  いたい 遺体 (corpse)\n"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << " not in\n" << out;
+    }
+}
+
 TEST_F(VzdicTool, RefusesBadInputWithOneLine) {
     spit(dir / "bad.txt", "ガッコウ\t学校\tkatakana reading\n");
+    spit(dir / "badages.txt", "hide\tじさつ\tsuicide\n");
+    spit(dir / "dropdog.txt", "drop\tいぬ\tnot really\n");
+    const std::string lists = " --curated " + (dir / "curated.txt").string() + " --special " +
+                              (dir / "special.txt").string() + " --out " + (dir / "out").string();
     const std::pair<std::string, const char*> cases[] = {
         {"", "expected the command"},
+        {"build --edict " + (dir / "edict").string() + lists + " --all-ages " +
+             (dir / "badages.txt").string(),
+         "badages.txt:1: expected drop|keep"},
+        {"build --edict " + (dir / "edict").string() + lists + " --all-ages " +
+             (dir / "dropdog.txt").string(),
+         "our own word いぬ is on the list"},
         {"build --edict /nonexistent --curated x --special y --out z", "cannot read"},
         {"build --edict " + (dir / "edict").string() + " --curated " + (dir / "bad.txt").string() +
              " --special " + (dir / "special.txt").string() + " --out " + (dir / "out").string(),

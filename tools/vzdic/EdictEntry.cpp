@@ -58,6 +58,41 @@ bool hasTag(std::string_view text, std::string_view tag) {
     return text.find(tag) != std::string_view::npos;
 }
 
+// Gloss words that mark a meaning unfit for children. A final '*' takes any word beginning so; the others
+// must stand as whole words, so that "rapeseed", "skill" or "adulterated" stay.
+constexpr std::array kUnfitTerms = {
+    "sexual*",          "sexy",          "sex appeal",  "sex position", "sex service",
+    "sex industry",     "sex education", "sex chat",    "rape",         "raped",
+    "rapist",           "kill",          "kills",       "killed",       "killing",
+    "killer*",          "murder*",       "suicide*",    "corpse*",      "dead body",
+    "cadaver*",         "porn*",         "erotic*",     "nude",         "nudity",
+    "adultery",         "extramarital*", "prostitut*",  "brothel*",     "penis",
+    "vagina*",          "genital*",      "masturbat*",  "homicide*",    "manslaughter",
+    "assassinat*",      "massacre*",     "slaughter*",  "lewd*",        "obscen*",
+    "orgasm*",          "condom",        "stripper",    "striptease",   "behead*",
+    "decapitat*",       "seppuku",       "harakiri",    "lecher*",      "pervert*",
+    "molest*",          "bloodlust",     "bloodshed",   "boobies",      "tits",
+    "death by hanging", "shoot dead",    "execution by"};
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether text holds term as a whole word (or, for "word*", as the start of one); text is lower case.
+bool holdsTerm(std::string_view text, std::string_view term) {
+    const bool prefix = term.ends_with('*');
+    if (prefix) {
+        term.remove_suffix(1);
+    }
+    for (std::size_t at = text.find(term); at != std::string_view::npos; at = text.find(term, at + 1)) {
+        const std::size_t end = at + term.size();
+        if ((at == 0 || !isLetter(text[at - 1])) && (prefix || end == text.size() || !isLetter(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::size_t characterCount(std::string_view utf8) {
@@ -120,6 +155,37 @@ std::string shortenGloss(std::string_view gloss) {
         words.pop_back();
     }
     return words;
+}
+
+std::optional<std::string> unfitTerm(std::string_view line) {
+    const std::size_t slash = line.find(" /");
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // The first sense: its glosses run until one that opens the second.
+    std::string first;
+    for (std::string_view gloss : split(line.substr(slash + 2), '/')) {
+        if (hasTag(gloss, "(2)")) {
+            break;
+        }
+        if (gloss == "(P)" || gloss.starts_with("EntL")) {
+            continue;
+        }
+        for (char c : gloss) {
+            first.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        }
+        first.push_back('/');
+    }
+    for (const char* term : kUnfitTerms) {
+        if (holdsTerm(first, term)) {
+            std::string found = term;
+            if (found.back() == '*') {
+                found.pop_back();
+            }
+            return found;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Word> parseEdictLine(std::string_view line) {

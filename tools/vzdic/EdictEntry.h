@@ -28,6 +28,11 @@ std::optional<std::string> foldReading(std::string_view utf8);
 // Number of characters of a UTF-8 string.
 std::size_t characterCount(std::string_view utf8);
 
+// The term that makes an entry unfit for a game for all ages (sexual, killing, suicide, corpses), looked for
+// as whole words in the glosses of the entry's first sense, where its everyday meaning stands; nothing when
+// the entry is fit. Slurs and explicit words are already left out by their tags.
+std::optional<std::string> unfitTerm(std::string_view line);
+
 // The first gloss without its bracketed notes and commas, shortened on a word boundary to at most
 // kExplanationBytes bytes.
 std::string shortenGloss(std::string_view gloss);

@@ -20,12 +20,18 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vzdic build --edict FILE --curated FILE --special FILE --out DIR\n"
+    "usage: vzdic build --edict FILE --curated FILE --special FILE --out DIR [--all-ages FILE]\n"
     "  Writes dicQX.csv (curated), dic2.csv, dic3.csv, dic4.csv (EDICT common words of 2, 3 and 4 to 8\n"
     "  characters) and dic_pig.csv (the special words, marked TRUE) in CP932 to DIR, and prints a summary.\n"
     "  --edict    the EDICT file (EUC-JP), e.g. /usr/share/edict/edict\n"
     "  --curated  UTF-8 lines 'reading<TAB>written<TAB>explanation' whose entries win over EDICT's\n"
-    "  --special  the same format: the special words a clear condition can ask for\n";
+    "  --special  the same format: the special words a clear condition can ask for\n"
+    "  --all-ages UTF-8 lines 'drop<TAB>reading<TAB>why' (never a word) or 'keep<TAB>reading<TAB>why' (a "
+    "word\n"
+    "             whose EDICT glosses look unfit but whose everyday meaning is not). EDICT entries whose "
+    "first\n"
+    "             sense is sexual or about killing, suicide or corpses are left out; every entry left out\n"
+    "             is printed.\n";
 
 struct Failure {
     std::string message;
@@ -110,6 +116,40 @@ std::vector<Vzdic::Word> readList(const std::string& path) {
     return words;
 }
 
+// The reviewed readings: which never become words, and which stay although their glosses look unfit.
+struct AllAges {
+    std::set<std::string> drop;
+    std::set<std::string> keep;
+};
+
+AllAges readAllAges(const std::string& path) {
+    AllAges list;
+    int number = 0;
+    for (const std::string& line : lines(readFile(path))) {
+        ++number;
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::size_t a = line.find('\t');
+        const std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+        const std::string verdict = line.substr(0, a);
+        const std::string reading = b == std::string::npos ? "" : line.substr(a + 1, b - a - 1);
+        const auto where = path + ":" + std::to_string(number) + ": ";
+        if ((verdict != "drop" && verdict != "keep") || b == std::string::npos || b + 1 == line.size()) {
+            throw Failure{where + "expected drop|keep<TAB>reading<TAB>why"};
+        }
+        const auto folded = Vzdic::foldReading(reading);
+        if (reading.empty() || !folded || *folded != reading) {
+            throw Failure{where + "the reading must be hiragana, ヴ or ー"};
+        }
+        if (!(verdict == "drop" ? list.drop : list.keep).insert(reading).second ||
+            (list.drop.count(reading) && list.keep.count(reading))) {
+            throw Failure{where + reading + " is listed twice"};
+        }
+    }
+    return list;
+}
+
 struct Line {
     std::string reading; // CP932, the sort key
     std::string text;    // the whole CSV line, CP932
@@ -154,6 +194,15 @@ int build(const std::map<std::string, std::string>& options) {
     }
     const auto special = readList(options.at("--special"));
     const auto curated = readList(options.at("--curated"));
+    const AllAges allAges = options.count("--all-ages") ? readAllAges(options.at("--all-ages")) : AllAges{};
+    for (const auto* list : {&special, &curated}) {
+        for (const auto& w : *list) {
+            if (allAges.drop.count(w.reading)) {
+                throw Failure{"our own word " + w.reading + " is on the list of words unfit for all ages"};
+            }
+        }
+    }
+    std::vector<std::string> dropped;
     std::set<std::string> specialReadings, taken;
     std::vector<Line> pig, qx, byLength[3];
     for (const auto& w : special) {
@@ -183,6 +232,14 @@ int build(const std::map<std::string, std::string>& options) {
         if (!w || specialReadings.count(w->reading) || taken.count(w->reading) || !toLine(*w, false, line)) {
             continue;
         }
+        if (allAges.drop.count(w->reading)) {
+            dropped.push_back(w->reading + " " + w->written + " (listed)");
+            continue;
+        }
+        if (const auto term = Vzdic::unfitTerm(text); term && !allAges.keep.count(w->reading)) {
+            dropped.push_back(w->reading + " " + w->written + " (" + *term + ")");
+            continue;
+        }
         taken.insert(w->reading);
         byLength[std::min<std::size_t>(line.length, 4) - 2].push_back(line);
     }
@@ -207,6 +264,10 @@ int build(const std::map<std::string, std::string>& options) {
         std::printf("length %zu: %6d\n", length, count);
     }
     std::printf("distinct words: %zu\n", total);
+    std::printf("left out as unfit for all ages: %zu\n", dropped.size());
+    for (const std::string& d : dropped) {
+        std::printf("  %s\n", d.c_str());
+    }
     return 0;
 }
 

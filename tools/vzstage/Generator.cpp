@@ -731,7 +731,9 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
     }
     if (o.filter) {
         r.randomClears = randomPlayClears(r.stageText, mDictionary, o.tries);
-        if (2 * r.randomClears >= o.tries) {
+        const bool tooEasy =
+            o.randomMax < 0 ? 2 * r.randomClears >= o.tries : 100 * r.randomClears > o.randomMax * o.tries;
+        if (tooEasy) {
             *why = "random play clears it " + std::to_string(r.randomClears) + " times in " +
                    std::to_string(o.tries);
             return false;

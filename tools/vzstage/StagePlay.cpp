@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 std::unique_ptr<Dictionary> loadDictionary(const std::string& folder, std::string* error) {
     auto source = FolderDictionarySource::open(folder, error);
@@ -189,4 +190,21 @@ int randomPlayClears(const std::string& stageBytes, const Dictionary& dictionary
         clears += state->isCleared() ? 1 : 0;
     }
     return clears;
+}
+
+bool greedyPlayClears(const std::string& stageBytes, const Dictionary& dictionary) {
+    const auto state = stateFromBytes(stageBytes, 0, &dictionary, nullptr);
+    while (!state->isCleared()) {
+        const std::vector<StageMove> moves = legalMoves(*state, true);
+        if (moves.empty()) {
+            return false;
+        }
+        const auto worse = [](const StageMove& a, const StageMove& b) {
+            return std::tie(a.words, a.longest, a.hits, b.hand, b.y, b.x) <
+                   std::tie(b.words, b.longest, b.hits, a.hand, a.y, a.x);
+        };
+        const StageMove& m = *std::max_element(moves.begin(), moves.end(), worse);
+        playMove(*state, m.hand, m.x, m.y);
+    }
+    return true;
 }

@@ -44,3 +44,7 @@ std::uint64_t positionKey(const State& state);
 // Plays the stage `tries` times from the start, each time choosing among the accepted drops at random
 // (seeds 1 ... tries) until it is cleared or nothing more can be dropped; returns how often it was cleared.
 int randomPlayClears(const std::string& stageBytes, const Dictionary& dictionary, int tries);
+// Plays the stage as a hasty person would: each time the drop that completes the most words now, then the
+// longest word, then the most words the clear condition counts; among equals the first piece, then the
+// topmost, leftmost square. True if that clears it.
+bool greedyPlayClears(const std::string& stageBytes, const Dictionary& dictionary);

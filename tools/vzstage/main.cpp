@@ -31,6 +31,7 @@ const char* const USAGE =
     "       vzstage solve STAGE --dic DIR [--limit SECONDS]\n"
     "       vzstage gen --dic DIR --number N --out DIR [options]\n"
     "       vzstage keys STAGE --dic DIR --solution FILE [--start F]\n"
+    "       vzstage measure STAGE --dic DIR --solution FILE [--tries N] [--limit SECONDS]\n"
     "\n"
     "check  loads a stage file (text or binary) and prints it as one JSON object (text in UTF-8).\n"
     "play   plays moves on the rules and prints a trace line per event. DIR holds the five dictionary\n"
@@ -53,7 +54,9 @@ const char* const USAGE =
     "         --pieces N (drops of the solution) --prefill N (words on the board) --decoys N\n"
     "         --tokoroten N --infinite N --time SECONDS --serif1/2/3 TEXT (\\n breaks) --faces A,B,C\n"
     "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
+    "         --random-max PERCENT (the most random play may clear, 0 to 100)\n"
     "       A stage is kept only if random play (seeds 1..tries) fails to clear it more than half the time\n"
+    "       (or clears it at most PERCENT of the time)\n"
     "       and the solver clears it within the limit; the summary line goes to standard error.\n"
     "keys   prints a key script of the scripted harness (velmora-harness --script) that plays the solution\n"
     "       FILE (lines as for play) through the keyboard, from frame F (default 0): the first frame in "
@@ -62,6 +65,11 @@ const char* const USAGE =
     "Comment\n"
     "       lines give each move, the frames where its words and chains show, and the frame of the clear.\n"
     "       A move that cannot be reached or is refused ends it with a message; exit status 1.\n"
+    "measure prints how hard the stage is, tab-separated: the drops of the solution FILE (which must clear "
+    "it),\n"
+    "       the positions the solver searches to a first clear (within SECONDS, default 60), how many of N\n"
+    "       seeded random plays clear it (default 200), N, and yes or no: whether a greedy player clears it\n"
+    "       (each time the drop that completes the most words now, then the longest word).\n"
     "\n"
     "A stage that cannot be played prints the loader's assertion line on standard error; exit status 1.\n";
 
@@ -170,6 +178,47 @@ int solve(const std::string& stageName, const std::string& dicFolder, double lim
     return 0;
 }
 
+int measure(const std::string& stageName, const std::string& dicFolder, const std::string& solutionName,
+            int tries, double limit) {
+    std::string error;
+    const auto dictionary = loadDictionary(dicFolder, &error);
+    if (!dictionary) {
+        return fail(error);
+    }
+    std::string bytes;
+    if (!readWholeFile(stageName, &bytes)) {
+        return fail("cannot read " + stageName);
+    }
+    std::ifstream solution(solutionName);
+    if (!solution) {
+        return fail("cannot read " + solutionName);
+    }
+    const auto state = stateFromBytes(bytes, numberFromName(stageName), dictionary.get(), nullptr);
+    FrameSounds sounds;
+    std::ostringstream quiet;
+    MovePlayer player(*state, sounds, quiet);
+    int drops = 0;
+    for (std::string line; !player.isFinished() && std::getline(solution, line);) {
+        if (!player.play(line, &error) || player.lastRefused()) {
+            return fail(solutionName + ": the solution does not play (" + line + ")");
+        }
+        drops += line.rfind("place", 0) == 0;
+    }
+    if (!state->isCleared()) {
+        return fail(stageName + ": its solution does not clear it");
+    }
+    const auto searching = stateFromBytes(bytes, numberFromName(stageName), dictionary.get(), nullptr);
+    Solver solver(*searching, limit);
+    const Solver::Result solved = solver.solve();
+    if (!solved.solved) {
+        return fail(stageName + ": the solver finds no way within " + std::to_string(limit) + " s");
+    }
+    const int clears = randomPlayClears(bytes, *dictionary, tries);
+    const bool greedy = greedyPlayClears(bytes, *dictionary);
+    std::printf("%d\t%ld\t%d\t%d\t%s\n", drops, solved.nodes, clears, tries, greedy ? "yes" : "no");
+    return 0;
+}
+
 bool toInt(const std::string& text, int* out) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -205,7 +254,7 @@ int gen(const std::map<std::string, std::string>& args) {
             {"--decoys", &GenOptions::decoys},     {"--tokoroten", &GenOptions::tokoroten},
             {"--infinite", &GenOptions::infinite}, {"--time", &GenOptions::time},
             {"--seed", &GenOptions::seed},         {"--attempts", &GenOptions::attempts},
-            {"--tries", &GenOptions::tries},
+            {"--tries", &GenOptions::tries},       {"--random-max", &GenOptions::randomMax},
         };
         static const std::map<std::string, std::string GenOptions::*> TEXTS = {
             {"--name", &GenOptions::name},     {"--difficulty", &GenOptions::difficulty},
@@ -254,6 +303,9 @@ int gen(const std::map<std::string, std::string>& args) {
     }
     if (o.shape != "rect" && o.shape != "diamond" && o.shape != "cross") {
         return fail("--shape must be rect, diamond or cross");
+    }
+    if (o.randomMax < -1 || o.randomMax > 100 || (o.randomMax == -1 && args.count("--random-max"))) {
+        return fail("--random-max must be 0 to 100");
     }
     if (o.pieces < 1 || o.attempts < 1 || o.tries < 1 || o.tokoroten < 0) {
         return fail("--pieces, --attempts and --tries must be at least 1, --tokoroten at least 0");
@@ -372,7 +424,8 @@ int main(int argc, char** argv) {
         return keys(argv[2], dic, solution, static_cast<unsigned>(start));
     }
     const std::string command = argc >= 2 ? argv[1] : "";
-    const bool withStage = command == "play" || command == "verify" || command == "solve";
+    const bool withStage =
+        command == "play" || command == "verify" || command == "solve" || command == "measure";
     if ((withStage && argc >= 3) || command == "gen") {
         std::map<std::string, std::string> args;
         std::string error;
@@ -391,10 +444,26 @@ int main(int argc, char** argv) {
             return value;
         };
         const std::string dic = take("--dic");
-        const std::string moves = take(command == "verify" ? "--solution" : "--moves");
+        const std::string moves =
+            take(command == "verify" || command == "measure" ? "--solution" : "--moves");
         const std::string limitText = take("--limit");
+        const std::string triesText = take("--tries");
         if (!args.empty()) {
             return fail("unknown option " + args.begin()->first + " (see vzstage --help)");
+        }
+        if (command == "measure") {
+            double limit = 60.0;
+            int tries = 200;
+            if (dic.empty() || moves.empty() || (!limitText.empty() && !toSeconds(limitText, &limit)) ||
+                (!triesText.empty() && (!toInt(triesText, &tries) || tries < 1))) {
+                return fail(
+                    "measure needs --dic DIR and --solution FILE, and takes --tries N (at least 1) and "
+                    "--limit SECONDS (see vzstage --help)");
+            }
+            return measure(argv[2], dic, moves, tries, limit);
+        }
+        if (!triesText.empty()) {
+            return fail("unknown option --tries (see vzstage --help)");
         }
         if (command == "solve") {
             double limit = 60.0;
@@ -411,5 +480,5 @@ int main(int argc, char** argv) {
         }
         return play(argv[2], dic, moves, command == "verify");
     }
-    return fail("expected a command: check, play, verify, solve, gen or keys (see vzstage --help)");
+    return fail("expected a command: check, play, verify, solve, gen, keys or measure (see vzstage --help)");
 }

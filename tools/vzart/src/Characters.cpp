@@ -1,5 +1,6 @@
 #include "Characters.h"
 
+#include "FaceParts.h"
 #include "Style.h"
 
 #include <cmath>
@@ -7,31 +8,6 @@
 namespace VzArt {
 
 namespace {
-
-enum class Eyes { Open, Happy, Wink, Wide, Half, Sad, Star, Closed, LookUp };
-enum class Mouth { Smile, Grin, SmallO, Talk, Flat, Wavy, Pout, Laugh, Tongue, Frown, Gentle };
-enum class Brows { Normal, Raised, Angry, Sad, OneUp, Determined };
-enum Extra : unsigned {
-    None = 0,
-    Sparkles = 1,
-    Sweat = 2,
-    ManySweat = 4,
-    Tears = 8,
-    Blush = 16,
-    Question = 32,
-    Exclaim = 64,
-    Zzz = 128,
-    Anger = 256,
-    Thought = 512,
-    ArmsUp = 1024,
-};
-
-struct Expression {
-    Eyes eyes;
-    Mouth mouth;
-    Brows brows;
-    unsigned extras;
-};
 
 const Expression kFaces[20] = {
     {Eyes::Open, Mouth::Smile, Brows::Normal, None},               // 0 smile
@@ -56,208 +32,10 @@ const Expression kFaces[20] = {
     {Eyes::Wink, Mouth::Tongue, Brows::Normal, None},              // 19 teasing
 };
 
-void line(cairo_t* cr, const Colour& c, double width) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void fillStroke(PaintContext& p, const Colour& fill, double width) {
-    cairo_t* cr = p.canvas.cr();
-    p.canvas.set(fill);
-    cairo_fill_preserve(cr);
-    line(cr, p.c("ink"), width);
-}
-
-void sparkle(PaintContext& p, double x, double y, double r) {
-    cairo_t* cr = p.canvas.cr();
-    cairo_move_to(cr, x, y - r);
-    cairo_curve_to(cr, x, y, x, y, x + r, y);
-    cairo_curve_to(cr, x, y, x, y, x, y + r);
-    cairo_curve_to(cr, x, y, x, y, x - r, y);
-    cairo_curve_to(cr, x, y, x, y, x, y - r);
-    cairo_close_path(cr);
-    p.canvas.set(p.c("sun"));
-    cairo_fill_preserve(cr);
-    line(cr, p.c("orange"), 2);
-}
-
-void drop(PaintContext& p, double x, double y, double r, const Colour& c) {
-    cairo_t* cr = p.canvas.cr();
-    cairo_move_to(cr, x, y - 2 * r);
-    cairo_curve_to(cr, x + r * 0.4, y - r, x + r, y - r * 0.3, x + r, y + r * 0.2);
-    cairo_arc(cr, x, y + r * 0.2, r, 0, M_PI);
-    cairo_curve_to(cr, x - r, y - r * 0.3, x - r * 0.4, y - r, x, y - 2 * r);
-    cairo_close_path(cr);
-    p.canvas.set(c);
-    cairo_fill_preserve(cr);
-    line(cr, p.c("ink"), 2.5);
-}
-
-void eye(PaintContext& p, double x, double y, Eyes kind, bool left) {
-    cairo_t* cr = p.canvas.cr();
-    Canvas& c = p.canvas;
-    const Colour& ink = p.c("ink");
-    switch (kind) {
-    case Eyes::Open:
-    case Eyes::LookUp:
-    case Eyes::Wide: {
-        double rx = kind == Eyes::Wide ? 17 : 15, ry = kind == Eyes::Wide ? 24 : 21;
-        c.fillEllipse(x, y, rx, ry, ink);
-        c.fillEllipse(x, y + 6, rx * 0.7, ry * 0.45, p.c("hair").withAlpha(0.8));
-        double hy = kind == Eyes::LookUp ? -12 : -8;
-        c.fillEllipse(x + (left ? -5 : 5) * 0 + 5, y + hy, 5.5, 6.5, p.c("white"));
-        c.fillEllipse(x - 5, y + 10, 2.5, 2.5, p.c("white"));
-        if (kind == Eyes::Wide) {
-            c.ellipse(x, y, rx + 6, ry + 6);
-            line(cr, ink.withAlpha(0.0), 1);
-        }
-        break;
-    }
-    case Eyes::Happy:
-        cairo_move_to(cr, x - 16, y + 6);
-        cairo_curve_to(cr, x - 10, y - 14, x + 10, y - 14, x + 16, y + 6);
-        line(cr, ink, 6);
-        break;
-    case Eyes::Closed:
-        cairo_move_to(cr, x - 16, y - 2);
-        cairo_curve_to(cr, x - 8, y + 10, x + 8, y + 10, x + 16, y - 2);
-        line(cr, ink, 6);
-        break;
-    case Eyes::Wink:
-        if (left) {
-            eye(p, x, y, Eyes::Open, left);
-        } else {
-            cairo_move_to(cr, x - 14, y - 8);
-            cairo_line_to(cr, x + 12, y);
-            cairo_line_to(cr, x - 14, y + 8);
-            line(cr, ink, 6);
-        }
-        break;
-    case Eyes::Half:
-        c.fillEllipse(x, y + 6, 15, 12, ink);
-        c.fillRound({x - 20, y - 22, 40, 22}, 0, p.c("skin"));
-        cairo_move_to(cr, x - 17, y);
-        cairo_line_to(cr, x + 17, y);
-        line(cr, ink, 5);
-        c.fillEllipse(x + 5, y + 6, 3.5, 3.5, p.c("white"));
-        break;
-    case Eyes::Sad:
-        c.fillEllipse(x, y + 6, 14, 17, ink);
-        c.fillEllipse(x + 4, y, 4.5, 5, p.c("white"));
-        cairo_move_to(cr, x - 18, y - 8 + (left ? 6 : -2));
-        cairo_line_to(cr, x + 18, y - 8 + (left ? -2 : 6));
-        line(cr, ink, 4);
-        break;
-    case Eyes::Star:
-        c.star(x, y, 20, 9);
-        p.canvas.set(p.c("sun"));
-        cairo_fill_preserve(cr);
-        line(cr, ink, 4);
-        break;
-    }
-}
-
-void brow(PaintContext& p, double x, double y, Brows kind, bool left) {
-    cairo_t* cr = p.canvas.cr();
-    double s = left ? 1 : -1; // outer end direction
-    double inner = 0, outer = 0, lift = 0;
-    switch (kind) {
-    case Brows::Normal:
-        break;
-    case Brows::Raised:
-        lift = -10;
-        break;
-    case Brows::Angry:
-        inner = 10, outer = -6;
-        break;
-    case Brows::Sad:
-        inner = -10, outer = 6;
-        break;
-    case Brows::OneUp:
-        lift = left ? 0 : -14;
-        break;
-    case Brows::Determined:
-        inner = 8, outer = -4, lift = -2;
-        break;
-    }
-    cairo_move_to(cr, x - 16 * s, y + outer + lift);
-    cairo_curve_to(cr, x - 6 * s, y - 6 + lift, x + 6 * s, y - 6 + lift, x + 16 * s, y + inner + lift);
-    line(cr, p.c("hair-dark"), 5);
-}
-
-void mouth(PaintContext& p, double x, double y, Mouth kind) {
-    cairo_t* cr = p.canvas.cr();
-    const Colour& ink = p.c("ink");
-    Colour inside = p.c("pink").mix(p.c("ink"), 0.35);
-    switch (kind) {
-    case Mouth::Smile:
-        cairo_move_to(cr, x - 22, y - 4);
-        cairo_curve_to(cr, x - 10, y + 12, x + 10, y + 12, x + 22, y - 4);
-        line(cr, ink, 5);
-        break;
-    case Mouth::Gentle:
-        cairo_move_to(cr, x - 12, y - 2);
-        cairo_curve_to(cr, x - 5, y + 6, x + 5, y + 6, x + 12, y - 2);
-        line(cr, ink, 4);
-        break;
-    case Mouth::Grin:
-    case Mouth::Laugh: {
-        double w = kind == Mouth::Laugh ? 30 : 24, h = kind == Mouth::Laugh ? 34 : 24;
-        cairo_move_to(cr, x - w, y - 6);
-        cairo_curve_to(cr, x - w * 0.6, y + h, x + w * 0.6, y + h, x + w, y - 6);
-        cairo_close_path(cr);
-        fillStroke(p, inside, 4.5);
-        p.canvas.fillEllipse(x, y + h * 0.48, w * 0.4, h * 0.18, p.c("pink"));
-        break;
-    }
-    case Mouth::SmallO:
-        p.canvas.ellipse(x, y + 4, 9, 11);
-        fillStroke(p, inside, 4);
-        break;
-    case Mouth::Talk:
-        cairo_move_to(cr, x - 16, y - 2);
-        cairo_curve_to(cr, x - 10, y + 16, x + 10, y + 16, x + 16, y - 2);
-        cairo_close_path(cr);
-        fillStroke(p, inside, 4);
-        break;
-    case Mouth::Flat:
-        cairo_move_to(cr, x - 14, y + 2);
-        cairo_line_to(cr, x + 14, y + 2);
-        line(cr, ink, 5);
-        break;
-    case Mouth::Wavy:
-        cairo_move_to(cr, x - 24, y + 4);
-        cairo_curve_to(cr, x - 16, y - 6, x - 8, y - 6, x, y + 4);
-        cairo_curve_to(cr, x + 8, y + 14, x + 16, y + 14, x + 24, y + 4);
-        line(cr, ink, 5);
-        break;
-    case Mouth::Pout:
-        cairo_move_to(cr, x - 12, y + 8);
-        cairo_curve_to(cr, x - 8, y - 4, x + 8, y - 4, x + 12, y + 8);
-        line(cr, ink, 5);
-        break;
-    case Mouth::Tongue:
-        cairo_move_to(cr, x - 20, y - 2);
-        cairo_curve_to(cr, x - 10, y + 8, x + 10, y + 8, x + 20, y - 2);
-        line(cr, ink, 5);
-        cairo_move_to(cr, x - 2, y + 4);
-        cairo_curve_to(cr, x - 2, y + 24, x + 18, y + 24, x + 16, y + 3);
-        fillStroke(p, p.c("pink"), 3.5);
-        break;
-    case Mouth::Frown:
-        cairo_move_to(cr, x - 18, y + 10);
-        cairo_curve_to(cr, x - 8, y - 4, x + 8, y - 4, x + 18, y + 10);
-        line(cr, ink, 5);
-        break;
-    }
-}
-
 // Rinme's head, centred at (cx, cy) in a space where the face is about 220 wide.
 void head(PaintContext& p, double cx, double cy, const Expression& e) {
     Canvas& c = p.canvas;
     cairo_t* cr = c.cr();
-    const Colour& ink = p.c("ink");
     // back hair: a bob that ends at the jaw, so the chin shows below it
     c.roundRect({cx - 138, cy - 128, 276, 205}, 100);
     fillStroke(p, p.c("hair"), 6);
@@ -284,74 +62,13 @@ void head(PaintContext& p, double cx, double cy, const Expression& e) {
     // shine on the hair
     cairo_move_to(cr, cx - 70, cy - 78);
     cairo_curve_to(cr, cx - 40, cy - 96, cx + 10, cy - 100, cx + 40, cy - 92);
-    line(cr, p.c("white").withAlpha(0.45), 8);
+    strokeLine(cr, p.c("white").withAlpha(0.45), 8);
     // hair clip: a star on the right
     c.star(cx + 92, cy - 62, 26, 11, 0.2);
     fillStroke(p, p.c("sun"), 4);
-    // cheeks
-    double cheek = (e.extras & Blush) ? 0.85 : 0.45;
-    c.fillEllipse(cx - 70, cy + 48, 20, 11, p.c("cheek").withAlpha(cheek));
-    c.fillEllipse(cx + 70, cy + 48, 20, 11, p.c("cheek").withAlpha(cheek));
-    if (e.extras & Blush) {
-        for (int side = -1; side <= 1; side += 2) {
-            for (int k = 0; k < 3; ++k) {
-                double x = cx + side * 70 - 10 + k * 9;
-                cairo_move_to(cr, x + 3, cy + 40);
-                cairo_line_to(cr, x - 3, cy + 55);
-                line(cr, p.c("pink").mix(ink, 0.2), 2.5);
-            }
-        }
-    }
-    // eyes, brows, mouth
-    eye(p, cx - 42, cy + 14, e.eyes, true);
-    eye(p, cx + 42, cy + 14, e.eyes, false);
-    brow(p, cx - 44, cy - 26, e.brows, true);
-    brow(p, cx + 44, cy - 26, e.brows, false);
-    mouth(p, cx, cy + 62, e.mouth);
-    // extras around the head
-    if (e.extras & Sparkles) {
-        sparkle(p, cx - 120, cy - 95, 18);
-        sparkle(p, cx + 135, cy + 20, 13);
-    }
-    if (e.extras & Sweat) {
-        drop(p, cx + 120, cy - 30, 10, p.c("sky"));
-    }
-    if (e.extras & ManySweat) {
-        drop(p, cx + 120, cy - 30, 10, p.c("sky"));
-        drop(p, cx - 125, cy - 10, 8, p.c("sky"));
-        drop(p, cx + 138, cy + 20, 7, p.c("sky"));
-    }
-    if (e.extras & Tears) {
-        drop(p, cx - 42, cy + 52, 8, p.c("sky"));
-        drop(p, cx + 42, cy + 52, 8, p.c("sky"));
-    }
-    if (e.extras & Question) {
-        whiteText(p, {cx + 95, cy - 140, 60, 70}, "？", 60, 8);
-    }
-    if (e.extras & Exclaim) {
-        whiteText(p, {cx + 95, cy - 140, 60, 70}, "！", 60, 8);
-    }
-    if (e.extras & Zzz) {
-        whiteText(p, {cx + 90, cy - 130, 70, 50}, "z z", 34, 6);
-    }
-    if (e.extras & Anger) {
-        double x = cx + 110, y = cy - 95;
-        for (int k = 0; k < 4; ++k) {
-            double a = k * M_PI / 2 + M_PI / 4;
-            cairo_move_to(cr, x + 6 * std::cos(a), y + 6 * std::sin(a));
-            cairo_line_to(cr, x + 18 * std::cos(a), y + 18 * std::sin(a));
-        }
-        line(cr, p.c("pink").mix(ink, 0.25), 6);
-    }
-    if (e.extras & Thought) {
-        c.fillEllipse(cx + 112, cy - 80, 7, 7, p.c("white"));
-        c.fillEllipse(cx + 130, cy - 104, 10, 10, p.c("white"));
-        c.fillEllipse(cx + 150, cy - 134, 14, 14, p.c("white"));
-        for (auto [x, y, r] : {std::tuple{112., -80., 7.}, {130., -104., 10.}, {150., -134., 14.}}) {
-            c.ellipse(cx + x, cy + y, r, r);
-            line(cr, ink, 3);
-        }
-    }
+    FeatureStyle style{p.c("hair"), p.c("hair-dark"), p.c("skin")};
+    faceFeatures(p, cx, cy, e, style);
+    faceExtras(p, cx, cy, e);
 }
 
 void shoulders(PaintContext& p, double cx, double top, bool armsUp) {
@@ -362,14 +79,14 @@ void shoulders(PaintContext& p, double cx, double top, bool armsUp) {
             cairo_move_to(cr, cx + side * 70, top + 40);
             cairo_curve_to(cr, cx + side * 120, top + 10, cx + side * 140, top - 60, cx + side * 150,
                            top - 110);
-            line(cr, p.c("ink"), 34);
+            strokeLine(cr, p.c("ink"), 34);
             cairo_move_to(cr, cx + side * 70, top + 40);
             cairo_curve_to(cr, cx + side * 120, top + 10, cx + side * 140, top - 60, cx + side * 150,
                            top - 110);
-            line(cr, p.c("sky-deep"), 24);
+            strokeLine(cr, p.c("sky-deep"), 24);
             c.fillEllipse(cx + side * 150, top - 118, 17, 17, p.c("skin"));
             c.ellipse(cx + side * 150, top - 118, 17, 17);
-            line(cr, p.c("ink"), 4);
+            strokeLine(cr, p.c("ink"), 4);
         }
     }
     c.roundRect({cx - 105, top, 210, 140}, 60);
@@ -423,20 +140,20 @@ void drawRinmeBody(PaintContext& p, const Rect& box, int pose) {
     auto limb = [&](double x0, double y0, double x1, double y1, double x2, double y2, const Colour& col) {
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, x1, y1, x1, y1, x2, y2);
-        line(cr, ink, 30);
+        strokeLine(cr, ink, 30);
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, x1, y1, x1, y1, x2, y2);
-        line(cr, col, 20);
+        strokeLine(cr, col, 20);
     };
     if (pose == 0) {
         limb(-20, 120, -60, 150, -110, 140, p.c("skin")); // back leg
         limb(20, 120, 50, 160, 40, 200, p.c("skin"));     // front leg
         c.fillEllipse(-118, 140, 20, 14, p.c("pink"));
         c.ellipse(-118, 140, 20, 14);
-        line(cr, ink, 4);
+        strokeLine(cr, ink, 4);
         c.fillEllipse(50, 204, 24, 14, p.c("pink"));
         c.ellipse(50, 204, 24, 14);
-        line(cr, ink, 4);
+        strokeLine(cr, ink, 4);
         limb(-40, 60, -100, 70, -120, 20, p.c("sky-deep"));
         limb(40, 60, 100, 90, 140, 60, p.c("sky-deep"));
     } else {
@@ -444,10 +161,10 @@ void drawRinmeBody(PaintContext& p, const Rect& box, int pose) {
         limb(20, 120, 30, 160, 40, 195, p.c("skin"));
         c.fillEllipse(-44, 200, 24, 14, p.c("pink"));
         c.ellipse(-44, 200, 24, 14);
-        line(cr, ink, 4);
+        strokeLine(cr, ink, 4);
         c.fillEllipse(44, 200, 24, 14, p.c("pink"));
         c.ellipse(44, 200, 24, 14);
-        line(cr, ink, 4);
+        strokeLine(cr, ink, 4);
         limb(-40, 60, -100, 20, -130, -60, p.c("sky-deep"));
         limb(40, 60, 100, 20, 130, -60, p.c("sky-deep"));
     }
@@ -548,11 +265,14 @@ void drawFriend(PaintContext& p, const Rect& box, int series, int index) {
         extra = pick(4, 5);
     double squash = 0.85 + pick(5, 5) * 0.05;
     cairo_save(cr);
-    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_rectangle(cr, box.x + 50 * box.w / 250, box.y + 155 * box.h / 250, 200 * box.w / 250,
+                    95 * box.h / 250);
     cairo_clip(cr);
-    double s = box.w / 250 * 0.8;
-    // The free mode shows the sheet 50 pixels off the left edge: keep the friend right of centre.
-    cairo_translate(cr, box.x + 150 * box.w / 250, box.y + 150 * box.h / 250);
+    // The free mode draws the sheet over the board preview, 50 pixels off the screen's left edge: the
+    // friend sits in the strip the preview leaves free (x 50-250, y 155-250 of the cell), left of the
+    // score label. It is about 265 units tall from the antenna's tip to the feet.
+    double s = box.w / 250 * 0.34;
+    cairo_translate(cr, box.x + 120 * box.w / 250, box.y + 214 * box.h / 250);
     cairo_scale(cr, s, s);
     const Colour& ink = p.c("ink");
     // ears behind the body
@@ -583,14 +303,14 @@ void drawFriend(PaintContext& p, const Rect& box, int series, int index) {
     case 3: // antenna
         cairo_move_to(cr, 0, -85 * squash);
         cairo_curve_to(cr, 10, -120, 30, -130, 30, -140);
-        line(cr, ink, 5);
+        strokeLine(cr, ink, 5);
         c.ellipse(30, -146, 13, 13);
         fillStroke(p, p.c("sun"), 4);
         break;
     case 4: // sprout
         cairo_move_to(cr, 0, -85 * squash);
         cairo_line_to(cr, 0, -118);
-        line(cr, ink, 5);
+        strokeLine(cr, ink, 5);
         for (int side = -1; side <= 1; side += 2) {
             c.ellipse(side * 20, -124, 22, 11);
             fillStroke(p, p.c("mint-deep"), 4);
@@ -623,11 +343,11 @@ void drawFriend(PaintContext& p, const Rect& box, int series, int index) {
         } else if (eyes == 1) {
             cairo_move_to(cr, x - 12, ey + 4);
             cairo_curve_to(cr, x - 6, ey - 10, x + 6, ey - 10, x + 12, ey + 4);
-            line(cr, ink, 5);
+            strokeLine(cr, ink, 5);
         } else {
             c.fillEllipse(x, ey, 14, 16, p.c("white"));
             c.ellipse(x, ey, 14, 16);
-            line(cr, ink, 3.5);
+            strokeLine(cr, ink, 3.5);
             c.fillEllipse(x + 2, ey + 3, 8, 10, ink);
             c.fillEllipse(x + 5, ey - 1, 3, 3, p.c("white"));
         }
@@ -637,12 +357,12 @@ void drawFriend(PaintContext& p, const Rect& box, int series, int index) {
     if (mouthKind == 0) {
         cairo_move_to(cr, -12, my);
         cairo_curve_to(cr, -6, my + 9, 6, my + 9, 12, my);
-        line(cr, ink, 4.5);
+        strokeLine(cr, ink, 4.5);
     } else if (mouthKind == 1) {
         cairo_move_to(cr, -14, my);
         cairo_curve_to(cr, -12, my + 8, -2, my + 8, 0, my);
         cairo_curve_to(cr, 2, my + 8, 12, my + 8, 14, my);
-        line(cr, ink, 4);
+        strokeLine(cr, ink, 4);
     } else {
         cairo_move_to(cr, -12, my - 2);
         cairo_curve_to(cr, -8, my + 16, 8, my + 16, 12, my - 2);

@@ -349,18 +349,19 @@ void paintSelector(PaintContext& p) {
             arrowShape(p, {r.x + 10, r.y + 10, r.w - 30, r.h / 2 - 6}, 0, p.c("white").withAlpha(0.45),
                        p.c("white"), 0);
         } else if (u.kind == "pointer") {
-            // points down and to the right: the tip sits at the cell's bottom-right corner
-            Rect r{u.rect.x + 4, u.rect.y + 10, 112, 60};
+            // points down and to the right: the tip sits at the cell's bottom-right corner. Short enough
+            // that the turned tail stays inside the cell: the menu arrow's cell lies right above it.
             cairo_save(c.cr());
+            cairo_rectangle(c.cr(), u.rect.x, u.rect.y, u.rect.w, u.rect.h);
+            cairo_clip(c.cr());
             cairo_translate(c.cr(), u.rect.right() - 4, u.rect.bottom() - 4);
             cairo_rotate(c.cr(), std::atan2(88, 100));
             cairo_translate(c.cr(), -(u.rect.right() - 4), -(u.rect.bottom() - 4));
-            Rect a{u.rect.right() - 4 - 118, u.rect.bottom() - 4 - 30, 118, 60};
+            Rect a{u.rect.right() - 4 - 96, u.rect.bottom() - 4 - 23, 96, 46};
             arrowShape(p, a, 0, p.c("pink"), p.c("ink"), 5);
-            arrowShape(p, {a.x + 14, a.y + 10, a.w - 50, a.h / 2 - 8}, 0, p.c("white").withAlpha(0.5),
+            arrowShape(p, {a.x + 12, a.y + 8, a.w - 42, a.h / 2 - 6}, 0, p.c("white").withAlpha(0.5),
                        p.c("white"), 0);
             cairo_restore(c.cr());
-            (void)r;
         } else {
             p.unknown(u);
         }

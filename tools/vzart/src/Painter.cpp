@@ -46,13 +46,31 @@ std::vector<Unit> makeUnits(const std::vector<Cell>& cells) {
 
 const std::map<std::string, PainterFunction>& painters() {
     static const std::map<std::string, PainterFunction> table = {
-        {"blank", paintBlank},         {"title", paintTitle},       {"free", paintFree},
-        {"tutorial", paintTutorial},   {"thumbs", paintThumbs},     {"background", paintBackground},
-        {"wall", paintWall},           {"holder", paintHolder},     {"holderbg", paintHolderBack},
-        {"balloon", paintBalloon},     {"found", paintFound},       {"panel", paintPanel},
-        {"moji", paintMoji},           {"dic", paintDic},           {"clearcond", paintClearCond},
-        {"pause", paintPause},         {"selector", paintSelector}, {"rinme", paintRinme},
+        {"blank", paintBlank},
+        {"title", paintTitle},
+        {"free", paintFree},
+        {"tutorial", paintTutorial},
+        {"thumbs", paintThumbs},
+        {"background", paintBackground},
+        {"wall", paintWall},
+        {"holder", paintHolder},
+        {"holderbg", paintHolderBack},
+        {"balloon", paintBalloon},
+        {"found", paintFound},
+        {"panel", paintPanel},
+        {"moji", paintMoji},
+        {"dic", paintDic},
+        {"clearcond", paintClearCond},
+        {"pause", paintPause},
+        {"selector", paintSelector},
+        {"rinme", paintRinme},
         {"freechara", paintFreeChara},
+        {"story", paintStory},
+        {"cast", paintCastSheet},
+        {"storychara", paintStoryChara},
+        {"storyback", paintStoryBack},
+        {"storytitle", paintStoryTitle},
+        {"clearillust", paintClearIllust},
     };
     return table;
 }

@@ -59,5 +59,11 @@ void paintPause(PaintContext& p);
 void paintSelector(PaintContext& p);
 void paintRinme(PaintContext& p);
 void paintFreeChara(PaintContext& p);
+void paintStory(PaintContext& p);
+void paintCastSheet(PaintContext& p);
+void paintStoryChara(PaintContext& p);
+void paintStoryBack(PaintContext& p);
+void paintStoryTitle(PaintContext& p);
+void paintClearIllust(PaintContext& p);
 
 } // namespace VzArt

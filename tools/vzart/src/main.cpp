@@ -4,6 +4,7 @@
 #include "ContactSheet.h"
 #include "DdsFile.h"
 #include "Icon.h"
+#include "Overview.h"
 #include "Painter.h"
 #include "StageLibrary.h"
 
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
         if (!previews.empty()) {
             std::filesystem::create_directories(previews);
         }
+        // the whole cast on one sheet, and every scene picture on another
+        Overview cast(8, 180, 180), scenes(3, 460, 345);
         for (const Picture& picture : catalogue.pictures()) {
             if (!only.empty() && picture.path != only) {
                 continue;
@@ -123,7 +126,23 @@ int main(int argc, char** argv) {
                                           std::to_string(picture.height),
                                       name + "-cells.png");
                 }
+                Overview* overview = picture.painter == "rinme" || picture.painter == "cast" ? &cast
+                                     : picture.painter == "storyback" || picture.painter == "storytitle" ||
+                                             picture.painter == "clearillust"
+                                         ? &scenes
+                                         : nullptr;
+                for (const Cell& cell : overview ? cells : std::vector<Cell>{}) {
+                    overview->add(canvas, {double(cell.x), double(cell.y), double(cell.w), double(cell.h)},
+                                  cell.meaning);
+                }
             }
+        }
+        if (!cast.empty()) {
+            cast.write("the cast: every face", previews + "/cast.png");
+        }
+        if (!scenes.empty()) {
+            scenes.write("story scenes: backgrounds, titles, clear illustrations",
+                         previews + "/story-scenes.png");
         }
     } catch (const std::exception& e) {
         std::cerr << "vzart: " << e.what() << "\n";

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Sequence/MenuKeys.h"
+
+#include <VuroZiv/Pxml/Document.h>
+
+class SoundSink;
+
+namespace VuroZiv::Graphics {
+class Texture;
+}
+
+namespace Sequence {
+
+class Base;
+class SaveData;
+class StageList;
+struct StageEntry;
+
+// What a menu screen reaches outside itself: keys, sounds, pictures, progress, the stage list, the selection
+// a game returns to, and the screens it leaves to. The running game uses the root's; tests give their own, so
+// a screen's choices run without a window, a sound device or archives.
+class ScreenServices {
+public:
+    virtual ~ScreenServices() = default;
+
+    // This frame's menu keys; the counters carry the cursor keys' auto-repeat and belong to the screen.
+    virtual MenuKeys menuKeys(unsigned repeatCounters[4]) = 0;
+
+    virtual SoundSink& effects() = 0;
+    virtual void playBgm(int index) = 0;
+    virtual void stopSe() = 0;
+
+    // Pictures by their index in the game's picture table: a read started early, a picture let go, and the
+    // picture itself (waited for) for the drawing side.
+    virtual void requestPicture(int index) = 0;
+    virtual void releasePicture(int index) = 0;
+    virtual VuroZiv::Graphics::Texture& picture(int index) = 0;
+
+    virtual SaveData& saveData() = 0;
+    virtual StageList& stageList() = 0;
+    // The four ints a mode stores before a game and reads back when the game returns to it.
+    virtual int* selection() = 0;
+    virtual void ensureThumbnail(StageEntry& entry) = 0;
+    virtual void releaseThumbnail(StageEntry& entry) = 0;
+
+    // A document of the game's data, read in full (an unreadable file gives an empty document).
+    virtual VuroZiv::Pxml::Document readDocument(const char* path) = 0;
+
+    // The title: with its menu open on the given item, or in its first state for a negative item.
+    virtual Base* makeTitle(int item) = 0;
+    // The game screens playing one stage for a mode.
+    virtual Base* startGame(int mode, int stageNumber) = 0;
+};
+
+// The services of the running game, on the root's shared data.
+ScreenServices& rootScreenServices();
+
+} // namespace Sequence

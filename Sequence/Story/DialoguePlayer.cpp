@@ -1,0 +1,108 @@
+#include "Sequence/Story/DialoguePlayer.h"
+
+#include "Sequence/SaveData.h"
+#include "Sequence/ScreenServices.h"
+#include "Sequence/Story/Pictures.h"
+#include "Sequence/Story/StoryBoard.h"
+#include "Sequence/Story/StoryView.h"
+
+namespace Sequence::Story {
+
+namespace {
+
+constexpr int kEveningScene = 6; // she sets out sleepy-eyed at the foot of the tower
+
+int scenePicture(int number, int which) {
+    const ScenePictures pictures = scenePictures(number);
+    constexpr int kShared[] = {PIC_PROTAGONIST, PIC_SCENE_TITLE};
+    return which == 0 ? pictures.background : which == 1 ? pictures.partner : kShared[which - 2];
+}
+
+void openScene(StoryBoard& board, int number, StoryView& view) {
+    Dialogue& d = board.dialogue;
+    d = Dialogue{};
+    d.number = number;
+    d.introCount = kIntroFrames;
+    d.actionCount = kFirstActionFrames;
+    d.protagonistFace = number == kEveningScene ? 11 : -1;
+    d.partnerFace = number == 0 ? 0 : -1;
+    for (int which = 0; which < 4; ++which) {
+        board.services().requestPicture(scenePicture(number, which));
+    }
+    view.openScene(number);
+    loadScene(board, number);
+}
+
+void closeScene(StoryBoard& board, StoryView& view) {
+    const int number = board.dialogue.number;
+    view.closeScene();
+    for (int which = 0; which < 4; ++which) {
+        board.services().releasePicture(scenePicture(number, which));
+    }
+    board.dialogue = Dialogue{};
+}
+
+void showFace(Dialogue& d) {
+    const SceneLine* line = d.currentLine();
+    const int speaker = d.currentSpeaker();
+    if (!line || speaker == kNarration) {
+        return;
+    }
+    (speaker == kProtagonist ? d.protagonistFace : d.partnerFace) = line->face;
+}
+
+void nextLine(StoryBoard& board) {
+    Dialogue& d = board.dialogue;
+    d.actionCount = kLineActionFrames;
+    const int speeches = static_cast<int>(d.scene.size());
+    int line = d.line + 1;
+    int speech = d.speech;
+    while (speech < speeches &&
+           line >= static_cast<int>(d.scene[static_cast<std::size_t>(speech)].lines.size())) {
+        ++speech;
+        line = 0;
+    }
+    if (speech < speeches) {
+        d.speech = speech;
+        d.line = line;
+        return;
+    }
+    SaveData& save = board.services().saveData();
+    if (d.number >= 0 && d.number < SaveData::kViewedNumber) {
+        save.viewed[d.number] = true;
+    }
+    save.save();
+    d.outroCount = kOutroFrames;
+}
+
+} // namespace
+
+void loadScene(StoryBoard& board, int number) {
+    board.dialogue.scene = readScene(board.services().readDocument("data/story.txt"), number);
+}
+
+bool playScene(StoryBoard& board, int number, bool confirm, StoryView& view) {
+    Dialogue& d = board.dialogue;
+    if (d.introCount > 0) {
+        --d.introCount;
+    }
+    if (d.actionCount > 0) {
+        --d.actionCount;
+    }
+    if (d.outroCount > 0) {
+        --d.outroCount;
+    }
+    if (d.number != number) {
+        openScene(board, number, view);
+    } else if (confirm && d.introCount == 0 && d.outroCount == -1) {
+        nextLine(board);
+    }
+    if (d.outroCount == 0) {
+        closeScene(board, view);
+        return true;
+    }
+    showFace(d);
+    return false;
+}
+
+} // namespace Sequence::Story

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Sequence::Story {
+
+class StoryBoard;
+class StoryView;
+
+constexpr int kIntroFrames = 180;
+constexpr int kFirstActionFrames = 240;
+constexpr int kLineActionFrames = 60;
+constexpr int kOutroFrames = 30;
+
+// Reads scene `number` of "data/story.txt" into the board's dialogue.
+void loadScene(StoryBoard& board, int number);
+
+// One frame of scene `number`: the title card, then a line per confirmation, then the fade-out. Loads the
+// scene and its pictures on the first call; on the last line's confirmation marks the scene viewed and writes
+// the save. True in the frame the scene has ended and let its pictures go.
+bool playScene(StoryBoard& board, int number, bool confirm, StoryView& view);
+
+} // namespace Sequence::Story

@@ -1,0 +1,294 @@
+#include "Sequence/Story/DrawnStoryView.h"
+
+#include "Sequence/Free/ClearSentence.h"
+#include "Sequence/MenuFade.h"
+#include "Sequence/SaveData.h"
+#include "Sequence/ScreenServices.h"
+#include "Sequence/ScreenText.h"
+#include "Sequence/SpriteDrawer.h"
+#include "Sequence/Stage/StageEntry.h"
+#include "Sequence/Stage/StageThumbnail.h"
+#include "Sequence/Story/ClearIllust.h"
+#include "Sequence/Story/Layout.h"
+#include "Sequence/Story/Pictures.h"
+#include "Sequence/Story/StoryBoard.h"
+
+namespace Sequence::Story {
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kTextColor = 0xFF033547u;
+constexpr std::uint32_t kUnclearedCard = 0xFFFF6666u;
+constexpr std::uint32_t kBarTint = 0xFFFFCCDDu;
+
+std::uint32_t withAlpha(int alpha, std::uint32_t rgb) {
+    return static_cast<std::uint32_t>(alpha & 0xFF) << 24 | (rgb & 0xFFFFFFu);
+}
+
+class DrawnStoryView : public StoryView {
+public:
+    DrawnStoryView(ScreenServices& services, const StoryBoard& board) : mServices(services), mBoard(board) {
+        mBack = drawer(PIC_STORY);
+        mFront = drawer(PIC_STORY);
+        mThumbs = drawer(PIC_THUMBS);
+        mChara = drawer(PIC_STORYCHARA);
+        mClearCond = drawer(PIC_CLEARCOND);
+        mPanel = drawer(PIC_PANEL);
+        mMoji = drawer(PIC_MOJI);
+        mSelector = drawer(PIC_SELECTOR);
+        mText = std::make_unique<ScreenText>(24);
+        mMemo = std::make_unique<ScreenText>(18);
+    }
+
+    ~DrawnStoryView() override {
+        closeScene();
+        closeIllust();
+        mBack.reset();
+        mFront.reset();
+        mThumbs.reset();
+        mChara.reset();
+        mClearCond.reset();
+        mPanel.reset();
+        mMoji.reset();
+        mSelector.reset();
+        // The game that follows a chosen stage draws from the shared pictures: they stay for it.
+        const bool toGame = mBoard.exitTo == EXIT_STAGE;
+        for (int picture : {PIC_STORY, PIC_THUMBS, PIC_STORYCHARA}) {
+            mServices.releasePicture(picture);
+        }
+        if (!toGame) {
+            for (int picture : {PIC_SELECTOR, PIC_CLEARCOND, PIC_PANEL, PIC_MOJI}) {
+                mServices.releasePicture(picture);
+            }
+        }
+    }
+
+    void openScene(int scene) override {
+        const ScenePictures pictures = scenePictures(scene);
+        mSceneFrame = drawer(PIC_STORY);
+        mBackground = drawer(pictures.background);
+        mSceneBox = drawer(PIC_STORY);
+        mProtagonist = drawer(PIC_PROTAGONIST);
+        mPartner = drawer(pictures.partner);
+        mSceneText = std::make_unique<ScreenText>(24);
+        mSceneTitle = drawer(PIC_SCENE_TITLE);
+    }
+
+    void closeScene() override {
+        mSceneFrame.reset();
+        mBackground.reset();
+        mSceneBox.reset();
+        mProtagonist.reset();
+        mPartner.reset();
+        mSceneText.reset();
+        mSceneTitle.reset();
+    }
+
+    void openIllust(int n) override { mIllust = drawer(n == 2 ? PIC_ILLUST_2 : PIC_ILLUST_1); }
+    void closeIllust() override { mIllust.reset(); }
+
+    void draw(const StoryBoard& board, int scene) override {
+        const bool inScene = scene >= 0 && mSceneTitle && board.dialogue.number == scene;
+        drawChapterScreen(board, !inScene || board.dialogue.introCount > 150);
+        if (inScene) {
+            drawScene(board.dialogue, scene);
+        }
+    }
+
+    void drawIllust(const ClearIllust& illust) override {
+        if (!mIllust) {
+            return;
+        }
+        SpriteDrawer& d = *mIllust;
+        drawSprite(0, d, 0, 0, 0, 0, 800, 443, 800, 443);
+        drawSprite(0, d, 0, 443, 0, illust.confirmations() == 0 ? 443 : 600, 800, 157, 800, 157);
+        if (illust.fade() != 0 || illust.isLeaving()) {
+            fillScreenRect(d, 800, 600, menuFadeColor(illust.fade(), illust.isLeaving()));
+        }
+        d.draw();
+    }
+
+private:
+    std::unique_ptr<SpriteDrawer> drawer(int picture) {
+        return std::make_unique<SpriteDrawer>(mServices.picture(picture));
+    }
+
+    void drawCards(const StoryBoard& board, double t, bool gridAtRest) {
+        const SaveData& save = mServices.saveData();
+        for (int slot = 0; slot < StoryBoard::kSlots; ++slot) {
+            if (slot == StoryBoard::kCentre) {
+                continue;
+            }
+            const Point card = stageCardPosition(slot, t);
+            const bool locked = board.isSlotLocked(slot);
+            const StageEntry* entry = board.entryAt(board.chapter, slot);
+            const bool cleared = entry && save.getScore(entry->stageNumber()) != 0;
+            drawSprite(0, *mBack, card.x, card.y, 586, 653, 90, 80, 90, 80,
+                       cleared || locked ? kWhite : kUnclearedCard);
+            if (locked) {
+                drawSprite(0, *mBack, card.x + 2, card.y + 3, 643, 846, 86, 76, 86, 76);
+            } else if (entry) {
+                const Point cell = thumbnailCell(entry->stageNumber());
+                drawSprite(0, *mThumbs, card.x + 2, card.y + 3, cell.x, cell.y, 86, 76, 86, 76);
+            }
+            if (gridAtRest && slot == board.slot) {
+                drawSprite(0, *mFront, card.x - 6, card.y - 6, 586, 558, 102, 94, 102, 94,
+                           menuGlowColor(board.frameCount));
+            }
+        }
+    }
+
+    void drawDetails(const StoryBoard& board) {
+        const StageEntry* entry = board.selected;
+        if (!entry) {
+            return;
+        }
+        mText->add(54, 105, entry->name, kTextColor);
+        for (const Free::SentencePiece& piece : Free::clearSentence(entry->clearType)) {
+            SpriteDrawer& d = piece.sheet == Free::SentencePiece::PANEL  ? *mPanel
+                              : piece.sheet == Free::SentencePiece::MOJI ? *mMoji
+                                                                         : *mClearCond;
+            drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, d, piece.x, piece.y, piece.srcX, piece.srcY,
+                       piece.width, piece.height, piece.srcWidth, piece.srcHeight, piece.color);
+        }
+        drawSprite(0, *mBack, 40, 472, 644, 805, 77, 12, 77, 12);
+        int value = mServices.saveData().getScore(entry->stageNumber());
+        int x = 220;
+        do {
+            drawSprite(0, *mBack, x, 490, 644 + 13 * (value % 10), 821, 13, 16, 13, 16);
+            value /= 10;
+            x -= 13;
+        } while (value > 0);
+        const bool towerTop = board.chapter == StoryBoard::kChapters - 1 && board.slot > StoryBoard::kCentre;
+        const int k = characterCell(entry->stageNumber(), towerTop);
+        drawSprite(0, *mChara, 200, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
+        drawSprite(0, *mFront, 370, 385, 557, 1307, 424, 129, 424, 129);
+        mMemo->add(420, 420, entry->memo, kTextColor);
+    }
+
+    void drawChapterScreen(const StoryBoard& board, bool cardsShown) {
+        const double t = slideRatio(board.slide);
+        const bool listAtRest = !board.stageMode && board.slide == 20;
+        const bool gridAtRest = board.stageMode && board.slide == 0;
+
+        fillScreenRect(*mBack, 800, 600, kWhite);
+        const Point detail = detailPanelPosition(t);
+        drawSprite(0, *mBack, detail.x, detail.y, 573, 125, 360, 360, 382, 360);
+        const Point grid = gridPanelPosition(t);
+        drawSprite(0, *mBack, grid.x, grid.y, 0, 519, 306, 277, 306, 277);
+        const Point centre = centreCellPosition(t);
+        drawSprite(0, *mBack, centre.x, centre.y, 586, 653, 90, 80, 90, 80);
+        const Point count = clearedCountCell(board.clearedInChapter(board.chapter + 1));
+        drawSprite(0, *mBack, centre.x + 3, centre.y + 3, count.x, count.y, 85, 75, 85, 75);
+        if (cardsShown) {
+            drawCards(board, t, gridAtRest);
+        }
+        for (int y : {4, 529}) {
+            drawSprite(0, *mBack, 5, y, 0, 0, 791, 67, 791, 67, kBarTint);
+        }
+        drawSprite(0, *mBack, 48, 9, 0, 68, 387, 56, 387, 56);
+        drawSprite(0, *mFront, 492, 13, 312, 125 + 51 * board.chapter, 260, 47, 260, 47);
+        const int column = chapterColumnX(t);
+        drawSprite(0, *mBack, column, 107, 0, 125, 311, 393, 311, 393);
+        for (int i = 0; i < StoryBoard::kChapters; ++i) {
+            const bool closed = i >= 1 && board.clearedInChapter(i) < 5;
+            drawSprite(0, *mBack, column + 23, 150 + 51 * i, 312, (closed ? 431 : 125) + 51 * i, 260, 47, 260,
+                       47);
+            if (board.clearedInChapter(i + 1) == 8) {
+                drawSprite(0, *mBack, column + 26, 154 + 51 * i, 315, 745, 41, 41, 41, 41);
+            }
+        }
+        if (listAtRest) {
+            drawSprite(0, *mBack, column + 17, 144 + 51 * board.chapter, 586, 497, 272, 58, 272, 58,
+                       menuGlowColor(board.frameCount));
+            const Point cursor = chapterCursorPosition(board.chapter, board.frameCount);
+            drawSprite(0, *mSelector, cursor.x, cursor.y, 0, 0, 55, 39, 111, 77);
+        }
+        if (gridAtRest) {
+            drawDetails(board);
+            const Point cursor = stageCursorPosition(board.slot, board.frameCount);
+            drawSprite(0, *mSelector, cursor.x, cursor.y, 0, 77, 45, 40, 100, 88);
+        }
+        const bool leaving = board.exitTo != EXIT_NONE;
+        if (board.fade != 0 || leaving) {
+            fillScreenRect(*mSelector, 800, 600, menuFadeColor(board.fade, leaving));
+        }
+
+        mBack->draw();
+        mThumbs->draw();
+        mFront->draw();
+        mChara->draw();
+        mText->draw();
+        mMemo->draw();
+        if (gridAtRest && board.selected && board.selected->thumbnail) {
+            board.selected->thumbnail->draw();
+        }
+        mPanel->draw();
+        mMoji->draw();
+        mClearCond->draw();
+        mSelector->draw();
+    }
+
+    void drawScene(const Dialogue& d, int scene) {
+        const TitleCard card = titleCard(d.introCount, scene);
+        if (card.sceneShown) {
+            const SceneAlphas alpha = sceneAlphas(d.outroCount);
+            const std::uint32_t pieces = withAlpha(alpha.pieces, kWhite);
+            fillScreenRect(*mSceneFrame, 800, 600, withAlpha(alpha.veil, 0));
+            drawSprite(0, *mSceneFrame, 83, 65, 0, 797, 629, 481, 629, 481, pieces);
+            drawSprite(0, *mBackground, 98, 80, 0, 0, 600, 450, 600, 450,
+                       withAlpha(alpha.background, kWhite));
+            drawSprite(0, *mSceneBox, 123, 350, 0, 1279, 551, 171, 551, 171, pieces);
+            const int speaker = d.currentSpeaker();
+            const SceneLine* line = d.currentLine();
+            const Point offset = line ? actionOffset(line->action, d.actionCount) : Point{0, 0};
+            if (speaker == kProtagonist) {
+                drawSprite(0, *mSceneBox, 600, 350, 676, 1172, 31, 40, 31, 40, pieces);
+            } else if (speaker != kNarration) {
+                drawSprite(0, *mSceneBox, 170, 350, 640, 1172, 31, 40, 31, 40, pieces);
+            }
+            if (d.protagonistFace >= 0) {
+                const Point shift = speaker == kProtagonist ? offset : Point{0, 0};
+                drawSprite(0, *mProtagonist, 390 + shift.x, 100 + shift.y, 360 * (d.protagonistFace % 5),
+                           360 * (d.protagonistFace / 5), 360, 360, 360, 360, pieces);
+            }
+            if (d.partnerFace >= 0) {
+                const Point shift = speaker != kProtagonist && speaker != kNarration ? offset : Point{0, 0};
+                drawSprite(0, *mPartner, 50 + shift.x, 100 + shift.y, 360 * d.partnerFace, 0, 360, 360, 360,
+                           360, pieces);
+            }
+            if (line) {
+                mSceneText->add(150, 410, line->word, withAlpha(alpha.pieces, kTextColor));
+            }
+        }
+        if (d.introCount > 0) {
+            fillScreenRect(*mSceneTitle, 800, 600, withAlpha(card.veilAlpha, 0));
+            drawSprite(0, *mSceneTitle, 170, 265, 0, 35 * scene, 454, 35, 454, 35,
+                       withAlpha(card.titleAlpha, kWhite));
+        }
+        mSceneFrame->draw();
+        mBackground->draw();
+        mSceneBox->draw();
+        mProtagonist->draw();
+        mPartner->draw();
+        mSceneText->draw();
+        mSceneTitle->draw();
+    }
+
+    ScreenServices& mServices;
+    const StoryBoard& mBoard;
+    std::unique_ptr<SpriteDrawer> mBack, mFront, mThumbs, mChara, mClearCond, mPanel, mMoji, mSelector;
+    std::unique_ptr<ScreenText> mText, mMemo;
+    std::unique_ptr<SpriteDrawer> mSceneFrame, mBackground, mSceneBox, mProtagonist, mPartner, mSceneTitle;
+    std::unique_ptr<ScreenText> mSceneText;
+    std::unique_ptr<SpriteDrawer> mIllust;
+};
+
+} // namespace
+
+std::unique_ptr<StoryView> makeDrawnStoryView(ScreenServices& services, const StoryBoard& board) {
+    return std::make_unique<DrawnStoryView>(services, board);
+}
+
+} // namespace Sequence::Story
