@@ -212,7 +212,10 @@ def generate_chapter(vzstage, words, chapter, work):
     for i, (name, options) in enumerate(spec["stages"]):
         number = 900 + i  # provisional
         serifs, faces = story_serifs(chapter, i, options)
-        extra = " --random-max %d" % spec["random_max"] if spec["random_max"] is not None else ""
+        # Measured as the ladder measures: 200 random plays, and the greedy player where the difficulty asks.
+        extra = " --tries 200"
+        extra += " --random-max %d" % spec["random_max"] if spec["random_max"] is not None else ""
+        extra += " --greedy %s" % spec["greedy"] if spec["greedy"] else ""
         result = run(gen_command(vzstage, words, work, number, name, spec["difficulties"][0],
                                  10000 * chapter + 100 * i + 1, serifs, faces, options + extra))
         print("   ", result.stderr.strip(), flush=True)

@@ -2,16 +2,19 @@
 
 Chapter C holds stages 10C1-10C8. Each entry of `stages` is (name, options of `vzstage gen`); generate.py
 numbers them by solver effort and labels them with `difficulties` spread over that order. `random_max` is the
-most random play may clear (percent; None: fewer than half), `seconds_per_drop` the time limit per drop of the
-solution (None: no limit). `names_by_rank` names the stages by place instead. `memos` are the partner's lines in the chapter screen's balloon (at most four short
-lines; a test lays them out in the game's font), one per stage name; the chapter's first stage shows the
-`intro` instead, which tells how the chapter's squares work. `voice` gives the lines beside the board.
+most random play may clear (percent of 200 seeded plays; None: fewer than half), `greedy` whether the greedy
+player of `vzstage measure` must clear each stage or fail (None: either), `seconds_per_drop` the time limit
+per drop of the solution (None: no limit). `memos` are the partner's lines in the chapter screen's balloon (at
+most four short lines; a test lays them out in the game's font), one per stage name; the chapter's first
+stage shows the `intro` instead, which tells how the chapter's squares work. `names_by_rank` and
+`memos_by_rank` go by place instead. `voice` gives the lines beside the board.
 """
 
 CHAPTERS = [
     {   # 1 ほしぞらの丘, かるの: star squares
         "difficulties": ["E"],
         "random_max": None,
+        "greedy": "clears",
         "seconds_per_drop": None,
         "stages": [
             ("星のはじまり", "--clear 2 --width 4 --height 4 --pieces 6 --stars 2 --decoys 1"),
@@ -41,8 +44,9 @@ CHAPTERS = [
         },
     },
     {   # 2 こおりの湖, ゆちか: sliding squares
-        "difficulties": ["E", "N"],
+        "difficulties": ["N"],
         "random_max": 20,
+        "greedy": None,
         "seconds_per_drop": 15,
         "stages": [
             ("すべりだし", "--clear 1 --width 4 --height 4 --arrows 1 --arrow → --decoys 1"),
@@ -79,6 +83,7 @@ CHAPTERS = [
     {   # 3 かざぐるまの丘, たみかぜ: turning squares
         "difficulties": ["N"],
         "random_max": 20,
+        "greedy": None,
         "seconds_per_drop": 12,
         "stages": [
             ("かざぐるま", "--clear 1 --width 5 --height 4 --turns 1 --turn R1 --decoys 2"),
@@ -115,6 +120,7 @@ CHAPTERS = [
     {   # 4 えのぐの町, ほろね: big squares
         "difficulties": ["N", "H"],
         "random_max": 5,
+        "greedy": "fails",
         "seconds_per_drop": 10,
         "stages": [
             ("大きな字", "--clear 5 --width 5 --height 5 --pieces 8 --jumbo 1 --decoys 3"),
@@ -152,6 +158,7 @@ CHAPTERS = [
     {   # 5 みなとの郵便局, ぺんじ: chains
         "difficulties": ["H"],
         "random_max": 5,
+        "greedy": "fails",
         "seconds_per_drop": 8,
         "stages": [
             ("ふたつの手紙", "--clear 6 --length 2 --count 3 --width 5 --height 5 --pieces 10 --decoys 3"),
@@ -183,6 +190,7 @@ CHAPTERS = [
     {   # 6 ことばの塔, そべ then ろくべ: everything
         "difficulties": ["H", "L"],
         "random_max": 1,
+        "greedy": "fails",
         "seconds_per_drop": 7,
         "stages": [
             ("塔の入り口", "--clear 4 --length 4m --count 2 --width 7 --height 6 --pieces 14 --stars 4 --arrows 1 --turns 1 --decoys 6"),

@@ -286,4 +286,38 @@ TEST_F(StagesContent, TheLadderTableMeasuresTheStagesAsCommitted) {
     EXPECT_TRUE(byStage.empty()) << "a row of an unlisted stage, such as " << byStage.begin()->first;
 }
 
+// The story is made to the ladder's rules: how often random play may clear a stage at each difficulty, and
+// whether a hasty greedy player may; within a chapter the solver's effort rises.
+TEST_F(StagesContent, TheStoryKeepsTheLadderRules) {
+    struct Rule {
+        int randomPercent;
+        const char* greedy; // nullptr: either
+    };
+    const std::map<std::string, Rule> rules = {
+        {"E", {50, "yes"}}, {"N", {20, nullptr}}, {"H", {5, "no"}}, {"L", {1, "no"}}, {"X", {1, "no"}}};
+    long previousEffort = 0;
+    int previousChapter = 0, rows = 0;
+    for (const auto& r : readTable(FOLDER / "ladder.tsv")) {
+        if (r.size() != 9 || r[1] != "10") {
+            continue;
+        }
+        ++rows;
+        SCOPED_TRACE("stage " + r[0]);
+        const Rule& rule = rules.at(r[2]);
+        EXPECT_LE(100 * std::atol(r[5].c_str()), rule.randomPercent * std::atol(r[6].c_str()))
+            << "random play clears it " << r[5] << " times in " << r[6];
+        if (rule.greedy) {
+            EXPECT_EQ(r[7], rule.greedy) << "the greedy player";
+        }
+        const int chapter = (std::atoi(r[0].c_str()) - 1000) / 10;
+        const long effort = std::atol(r[4].c_str());
+        if (chapter == previousChapter) {
+            EXPECT_GE(effort, previousEffort) << "less effort than the stage before it";
+        }
+        previousChapter = chapter;
+        previousEffort = effort;
+    }
+    EXPECT_EQ(rows, 48);
+}
+
 } // namespace

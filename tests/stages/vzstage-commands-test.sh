@@ -97,6 +97,14 @@ cmp -s "$WORK/stg956.txt" "$WORK/gen/stg956.txt" || fail "gen is not determinist
 "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 957 --clear 1 --width 4 --height 4 --seed 3 \
     --tries 30 --random-max 0 --solve-limit 20 2> "$WORK/summary" || fail "gen --random-max 0: $(cat "$WORK/summary")"
 grep -q "random clears 0/30" "$WORK/summary" || fail "gen --random-max 0: $(cat "$WORK/summary")"
+# A stage the greedy player must clear, as measure then finds.
+"$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 958 --clear 2 --width 4 --height 4 --pieces 6 \
+    --stars 2 --seed 3 --tries 30 --greedy clears --solve-limit 20 2> "$WORK/summary" ||
+    fail "gen --greedy clears: $(cat "$WORK/summary")"
+"$VZSTAGE" measure "$WORK/stg958.txt" --dic "$WORDLISTS" --solution "$WORK/stg958.moves" --tries 10 > "$WORK/out"
+[ "$(cut -f5 "$WORK/out")" = yes ] || fail "gen --greedy clears made a stage the greedy player fails"
+fails_with "--greedy must be clears or fails" \
+    "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --greedy sometimes
 fails_with "--random-max must be 0 to 100" \
     "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --random-max 101
 fails_with "--clear must be 1 to 6" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --clear 7

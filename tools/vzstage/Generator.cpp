@@ -739,6 +739,10 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             return false;
         }
     }
+    if (o.greedy >= 0 && greedyPlayClears(r.stageText, mDictionary) != (o.greedy == 1)) {
+        *why = o.greedy == 1 ? "the greedy player fails" : "the greedy player clears it";
+        return false;
+    }
     if (o.solveLimit > 0) {
         auto solving = stateFromBytes(r.stageText, o.number, &mDictionary, nullptr);
         Solver solver(*solving, o.solveLimit);

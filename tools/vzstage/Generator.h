@@ -40,6 +40,7 @@ struct GenOptions {
     int tries = 100;          // random plays of the filter
     bool filter = true;       // keep only stages that random play fails most of the time
     int randomMax = -1;       // percent of random plays that may clear it; -1: fewer than half
+    int greedy = -1;          // 1: the greedy player must clear it, 0: must not, -1: either
     double solveLimit = 20.0; // the solver must find a way within this (0: not asked)
 };
 

@@ -54,10 +54,12 @@ const char* const USAGE =
     "         --pieces N (drops of the solution) --prefill N (words on the board) --decoys N\n"
     "         --tokoroten N --infinite N --time SECONDS --serif1/2/3 TEXT (\\n breaks) --faces A,B,C\n"
     "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
-    "         --random-max PERCENT (the most random play may clear, 0 to 100)\n"
+    "         --random-max PERCENT (the most random play may clear, 0 to 100) --greedy clears|fails\n"
     "       A stage is kept only if random play (seeds 1..tries) fails to clear it more than half the time\n"
     "       (or clears it at most PERCENT of the time)\n"
-    "       and the solver clears it within the limit; the summary line goes to standard error.\n"
+    "       and the solver clears it within the limit (and, with --greedy, the greedy player of measure "
+    "clears\n"
+    "       it or fails); the summary line goes to standard error.\n"
     "keys   prints a key script of the scripted harness (velmora-harness --script) that plays the solution\n"
     "       FILE (lines as for play) through the keyboard, from frame F (default 0): the first frame in "
     "which\n"
@@ -281,6 +283,11 @@ int gen(const std::map<std::string, std::string>& args) {
             dic = value;
         } else if (key == "--out") {
             out = value;
+        } else if (key == "--greedy") {
+            if (value != "clears" && value != "fails") {
+                return fail("--greedy must be clears or fails");
+            }
+            o.greedy = value == "clears" ? 1 : 0;
         } else if (key == "--no-filter") {
             o.filter = false;
         } else if (key == "--solve-limit") {
