@@ -91,9 +91,12 @@ void paintBackground(PaintContext& p) {
         // clear-condition panel
         panelBox(p, {654, 68, 142, 380}, 16, "paper", "mint-deep", 3);
         inkText(p, {660, 424, 130, 20}, "クリアじょうけん", 14);
-        // score box and its label
-        inkText(p, {8, 532, 60, 16}, "スコア", 14, TextStyle::Left);
+        // score box and its label: the label is a tab on the box's rim at the right, where neither the
+        // chain counter above (x 30-129, zooming down to y 543 at the left) nor the digits (y 550 on) reach
         panelBox(p, {4, 544, 140, 48}, 12, "white", "pink", 3);
+        c.fillRound({86, 534, 54, 17}, 8, p.c("pink"));
+        c.strokeRound({86, 534, 54, 17}, 8, p.c("white"), 1.5);
+        whiteText(p, {88, 534, 50, 17}, "スコア", 12, 2.5);
     }
 }
 
