@@ -396,7 +396,7 @@ TEST(Catalogue, ClearConditionSentencesReadAcross) {
               "もじ以上の言葉");
     // count: "を" N "個作る"
     EXPECT_EQ(read({{120, 187, 32}, {80, 0, 30}, {80, 30, 32}, {80, 62, 32}}), "を個作る");
-    // type 6: N "れんさを" N "回達成"
+    // type 6: N "れんさを" N "回残り" (the counter counts what remains)
     EXPECT_EQ(read({{80, 94, 31},
                     {80, 126, 31},
                     {80, 158, 31},
@@ -404,7 +404,7 @@ TEST(Catalogue, ClearConditionSentencesReadAcross) {
                     {40, 0, 31},
                     {40, 31, 33},
                     {40, 64, 31}}),
-              "れんさを回達成");
+              "れんさを回残り");
 }
 
 // The game screen writes the same sentences as columns, read top to bottom, right column first.
@@ -417,7 +417,7 @@ TEST(Catalogue, ClearConditionColumnsReadDown) {
                    {160, 62, 126, "をうめる"}, {120, 0, 91, "を含む"},        {240, 0, 130, "★の言葉"},
                    {120, 188, 31, "を"},       {120, 122, 98, "言葉を"},      {200, 124, 65, "もじ"},
                    {200, 189, 63, "以上"},     {120, 91, 129, "の言葉を"},    {80, 0, 94, "個作る"},
-                   {160, 62, 32, "を"},        {80, 93, 95, "れんさ"},        {40, 0, 96, "回達成"}};
+                   {160, 62, 32, "を"},        {80, 93, 95, "れんさ"},        {40, 0, 96, "回残り"}};
     for (const Column& c : columns) {
         EXPECT_EQ(meaningAt(cc, c.x, c.y, 40, c.h), c.text);
     }

@@ -3,6 +3,7 @@
 #include "Style.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace VzArt {
 
@@ -90,9 +91,12 @@ void paintBackground(PaintContext& p) {
         // clear-condition panel
         panelBox(p, {654, 68, 142, 380}, 16, "paper", "mint-deep", 3);
         inkText(p, {660, 424, 130, 20}, "クリアじょうけん", 14);
-        // score box and its label
-        inkText(p, {8, 532, 60, 16}, "スコア", 14, TextStyle::Left);
+        // score box and its label: the label is a tab on the box's rim at the right, where neither the
+        // chain counter above (x 30-129, zooming down to y 543 at the left) nor the digits (y 550 on) reach
         panelBox(p, {4, 544, 140, 48}, 12, "white", "pink", 3);
+        c.fillRound({86, 534, 54, 17}, 8, p.c("pink"));
+        c.strokeRound({86, 534, 54, 17}, 8, p.c("white"), 1.5);
+        whiteText(p, {88, 534, 50, 17}, "スコア", 12, 2.5);
     }
 }
 
@@ -270,28 +274,40 @@ void paintDic(PaintContext& p) {
             c.fillRound({r.x + 300, r.bottom() - 40, 150, 26}, 13, p.c("sky-deep"));
             whiteText(p, {r.x + 300, r.bottom() - 40, 150, 26}, "ことばずかん", 17, 3);
         } else if (u.kind == "list") {
-            // The list frame is cut in three rows (top, body, bottom) of three pieces each.
+            // The list frame is cut in three rows (top, body, bottom) of three pieces each; the middle and
+            // right pieces repeat the columns from x + 11 on, so the rounded corners stay in the first 11
+            // and the last 16 columns, and the right rim lies past the end of the rows' bars.
             double l = r.x, w = r.w;
-            if (u.meaning == "一覧の上端") {
-                c.fillRound({l + 2, r.y + 2, w - 4, r.h + 20}, 14, p.c("sky-deep"));
-                c.fillRound({l + 9, r.y + 11, w - 20, r.h + 20}, 8, p.c("paper"));
+            const Colour& rim = p.c("sky-deep");
+            auto clearOutside = [&](double y, double h) {
                 cairo_save(c.cr());
                 cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
-                cairo_rectangle(c.cr(), l, r.bottom(), w, 30);
+                cairo_rectangle(c.cr(), l, y, w, h);
                 cairo_fill(c.cr());
                 cairo_restore(c.cr());
-            } else if (u.meaning == "一覧の中身") {
-                c.fillRound({l + 2, r.y, 9, r.h}, 0, p.c("sky-deep"));
-                c.fillRound({l + 11, r.y, w - 22, r.h}, 0, p.c("paper"));
-                c.fillRound({l + w - 13, r.y, 11, r.h}, 0, p.c("sky-deep"));
+            };
+            if (u.meaning == "一覧の中身") {
+                c.fillRound({l + 2, r.y, 7, r.h}, 0, rim);
+                c.fillRound({l + 9, r.y, w - 17, r.h}, 0, p.c("paper"));
+                c.fillRound({l + w - 8, r.y, 7, r.h}, 0, rim);
             } else {
-                c.fillRound({l + 2, r.y - 20, w - 4, r.h + 18}, 14, p.c("sky-deep"));
-                c.fillRound({l + 9, r.y - 20, w - 20, r.h + 10}, 8, p.c("paper"));
-                cairo_save(c.cr());
-                cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
-                cairo_rectangle(c.cr(), l, r.y - 30, w, 30);
-                cairo_fill(c.cr());
-                cairo_restore(c.cr());
+                bool top = u.meaning == "一覧の上端";
+                double y = top ? r.y + 2 : r.y - 20;
+                c.fillRound({l + 2, y, w - 3, r.h + 18}, 9, rim);
+                // a title band of small stars, spaced so that the repeated pieces keep the rhythm
+                double bandY = top ? r.y + 6 : r.bottom() - 20;
+                for (double x = l + 31; x < l + w - 16; x += 40) {
+                    c.star(x, bandY + 7, 5, 2.2);
+                    c.set(p.c("white"));
+                    cairo_fill(c.cr());
+                }
+                if (top) {
+                    c.fillRound({l + 9, r.y + 18, w - 17, r.h}, 4, p.c("paper"));
+                    clearOutside(r.bottom(), 30);
+                } else {
+                    c.fillRound({l + 9, r.y - 20, w - 17, r.h + 6}, 4, p.c("paper"));
+                    clearOutside(r.y - 30, 30);
+                }
             }
         } else if (u.kind == "icon") {
             bool special = u.meaning.find("★") != std::string::npos;
@@ -309,7 +325,13 @@ void paintDic(PaintContext& p) {
                 inkText(p, r.inset(4, 2), "ことば", 14);
             }
         } else if (u.kind == "row") {
-            c.fillRound(r.inset(0, 2), 8, p.c("sky").withAlpha(0.45));
+            // pieces of one long bar: a rounded start, then a band that runs on through the first piece's
+            // end (x 460) and stops square there, which the last piece draws just inside the list's rim
+            cairo_save(c.cr());
+            cairo_rectangle(c.cr(), r.x, r.y, r.w - 5, r.h);
+            cairo_clip(c.cr());
+            c.fillRound({r.x, r.y + 2, r.w + 20, r.h - 4}, 8, p.c("sky").withAlpha(0.45));
+            cairo_restore(c.cr());
             for (double x = r.x + 8; x < r.right() - 8; x += 8) {
                 c.fillEllipse(x, r.bottom() - 3, 1.2, 1.2, p.c("ink-soft").withAlpha(0.6));
             }
@@ -386,7 +408,7 @@ void paintPause(PaintContext& p) {
             panelBox(p, r, 22, "paper", "sky-deep", 5);
             c.fillRound({r.x + 90, r.y + 4, 150, 30}, 15, p.c("sky-deep"));
             whiteText(p, {r.x + 90, r.y + 4, 150, 30}, "ポーズ", 22, 4);
-            const char* items[] = {"つづける", "やりなおす", "モードにもどる", "タイトルにもどる"};
+            const char* items[] = {"つづける", "リトライ", "モードにもどる", "タイトルにもどる"};
             for (int i = 0; i < 4; ++i) {
                 Rect row{r.x + 50, r.y + 38 + 43.0 * i, 262, 39};
                 c.fillRound(row.inset(0, 3), 14, p.c("sky").withAlpha(0.55));
@@ -398,15 +420,18 @@ void paintPause(PaintContext& p) {
             c.fillRound({r.x + 24, r.y + 250, 130, 56}, 12, p.c("sky-deep"));
             c.fillRound({r.x + 176, r.y + 250, 140, 56}, 12, p.c("sky-deep"));
         } else if (u.kind == "menu-bar") {
-            // item labels sit right of the arrow positions
-            std::vector<double> arrows;
+            // item labels, as the catalogue names them, sit right of the arrow positions
+            std::vector<double> arrows =
+                u.id == "clear-menu" ? std::vector<double>{10, 326} : std::vector<double>{8, 301, 564};
             std::vector<std::string> labels;
-            if (u.id == "clear-menu") {
-                arrows = {10, 326};
-                labels = {"ずかんを見る", "もどる"};
-            } else {
-                arrows = {8, 301, 564};
-                labels = {"ずかんを見る", "もどる", "リトライ"};
+            const std::string bar = "／";
+            for (size_t from = 0, at = 0; at != std::string::npos; from = at + bar.size()) {
+                at = u.meaning.find(bar, from);
+                labels.push_back(u.meaning.substr(from, at == std::string::npos ? at : at - from));
+            }
+            if (labels.size() != arrows.size()) {
+                throw std::runtime_error(p.picture.path + " " + u.id + ": " + std::to_string(arrows.size()) +
+                                         " items expected in '" + u.meaning + "'");
             }
             c.fillRound(r.inset(1), r.h / 2, p.c("white").withAlpha(0.92));
             c.strokeRound(r.inset(2), r.h / 2 - 1, p.c("sky-deep"), 3);

@@ -2,6 +2,7 @@
 #include "Characters.h"
 #include "Style.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,16 +53,30 @@ void tileLogo(PaintContext& p, const Rect& r, const std::string& subtitle) {
 
 } // namespace
 
+namespace {
+
+// The title screen draws its cells at different x (logo 115, loading caption 125, key caption and cursor bar
+// 120, item labels 270): each cell's content is centred on the screen's middle column, x 400, wherever in
+// its cell that falls, so that logo, captions, labels and bar line up.
+Rect centredOnScreen(const Rect& r, double screenX, double width) {
+    double centre = r.x + 400 - screenX;
+    double half = std::min({width / 2, centre - r.x, r.right() - centre});
+    return {centre - half, r.y, 2 * half, r.h};
+}
+
+} // namespace
+
 void paintTitle(PaintContext& p) {
     Canvas& c = p.canvas;
     for (const Unit& u : p.units) {
         const Rect& r = u.rect;
         if (u.kind == "logo") {
-            tileLogo(p, r, "ことばパズル");
+            tileLogo(p, centredOnScreen(r, 115, r.w), "ことばパズル");
         } else if (u.kind == "caption") {
-            inkText(p, r.inset(6, 2), u.meaning, 30);
+            double screenX = u.id == "loading-caption" ? 125 : 120;
+            inkText(p, centredOnScreen(r, screenX, r.w).inset(6, 2), u.meaning, 30);
         } else if (u.kind == "menu") {
-            inkText(p, r.inset(4, 1), u.meaning, 32);
+            inkText(p, centredOnScreen(r, 270, r.w).inset(4, 1), u.meaning, 31);
         } else if (u.kind == "badge") {
             cairo_t* cr = c.cr();
             Rect b = r.inset(3);
@@ -76,12 +91,13 @@ void paintTitle(PaintContext& p) {
         } else if (u.kind == "digit") {
             digit(p, r, u.meaning, 20, 3.5);
         } else if (u.kind == "bar") {
-            c.fillRound(r.inset(3), 24, p.c("sun").withAlpha(0.55));
-            c.strokeRound(r.inset(3), 24, p.c("orange"), 3);
-            c.star(r.x + 30, r.cy(), 13, 6);
+            Rect bar = centredOnScreen(r, 120, 380).inset(3);
+            c.fillRound(bar, 24, p.c("sun").withAlpha(0.55));
+            c.strokeRound(bar, 24, p.c("orange"), 3);
+            c.star(bar.x + 27, bar.cy(), 13, 6);
             c.set(p.c("orange"));
             cairo_fill(c.cr());
-            c.star(r.right() - 30, r.cy(), 13, 6);
+            c.star(bar.right() - 27, bar.cy(), 13, 6);
             cairo_fill(c.cr());
         } else if (u.kind == "runner") {
             drawRinmeBody(p, r, 0);

@@ -124,8 +124,11 @@ void wordTree(PaintContext& p, double cx, double ground, double size, bool full)
     }
     c.fillEllipse(cx - 40 * s, crownY - 60 * s, 60 * s, 30 * s, p.c("white").withAlpha(0.25));
     if (full) {
+        // rings of leaves (one, six, eleven), turned a little each, so that no two letters overlap
         for (int i = 0; i < 18; ++i) {
-            double a = scatter(i, 11) * 2 * M_PI, d = std::sqrt(scatter(i, 12)) * 150 * s;
+            int ring = i == 0 ? 0 : i < 7 ? 1 : 2, k = i == 0 ? 0 : i < 7 ? i - 1 : i - 7;
+            double a = (k + 0.5 * ring) * 2 * M_PI / (ring == 1 ? 6 : 11) + (scatter(i, 11) - 0.5) * 0.3;
+            double d = (ring * 72 + (scatter(i, 12) - 0.5) * 12) * s;
             wordLeaf(p, cx + std::cos(a) * d, crownY + std::sin(a) * d * 0.75, 36 * s, a, kKana[i % 32],
                      i % 3 ? p.c("mint") : p.c("sun").mix(p.c("mint"), 0.5));
         }
