@@ -47,7 +47,7 @@ private:
     std::string mFileName; // "savedata.dat", or empty with the folder
     std::map<int, int> mScores;
     const StageList* mStageList = nullptr;
-    bool mDamaged = false; // the file on disk could not be read as a save: keep it before overwriting
+    bool mDamaged = false; // the file on disk could not be read whole: keep it before overwriting
 };
 
 } // namespace Sequence
