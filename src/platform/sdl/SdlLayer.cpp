@@ -1,11 +1,17 @@
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Input/PlatformKeys.h>
+#include <VuroZiv/Input/VirtualKey.h>
+#include <VuroZiv/Platform/KeyLatch.h>
 #include <VuroZiv/Platform/SdlLayer.h>
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -16,9 +22,48 @@ struct SdlLayer::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int glVersion = 0;
+    // SDL's key state shows only the moment of the snapshot: taps between two frames are kept here.
+    KeyLatch keys;
+    std::string windowFailure;
 };
 
 namespace {
+
+// A termination request (the terminal closed, kill, Ctrl+C) is a close request: the game ends in order.
+std::atomic<bool> gTerminationRequested{false};
+
+void requestTermination(int) {
+    gTerminationRequested.store(true, std::memory_order_relaxed);
+}
+
+void catchTerminationSignals() {
+    struct sigaction action = {};
+    action.sa_handler = &requestTermination;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && value[0] != '\0';
+}
+
+// SDL falls back to a driver without a display when none can be reached; the game must not run unseen unless
+// SDL_VIDEODRIVER asked for such a driver.
+std::string invisibleDriverReason() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || isSet("SDL_VIDEODRIVER") ||
+        (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+        return {};
+    }
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        return "no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set";
+    }
+    const char* display = std::getenv(isSet("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
+    return std::string("the display ") + display + " cannot be opened";
+}
 
 void standardErrorBox(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
@@ -45,7 +90,10 @@ SDL_GLContext createContext(SDL_Window* window, int& version) {
 
 } // namespace
 
-SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {}
+SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchTerminationSignals();
+}
 
 SdlLayer::~SdlLayer() {
     destroyWindow();
@@ -72,6 +120,12 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     if (!mState->videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             debugStream() << "SDL : no video : " << SDL_GetError() << endl;
+            mState->windowFailure = std::string("no video output: ") + SDL_GetError();
+            return false;
+        }
+        if (std::string reason = invisibleDriverReason(); !reason.empty()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            mState->windowFailure = reason;
             return false;
         }
         mState->videoStarted = true;
@@ -106,6 +160,7 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     }
     if (!mState->window) {
         debugStream() << "SDL : no window with a GL context : " << SDL_GetError() << endl;
+        mState->windowFailure = std::string("no window with OpenGL: ") + SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(mState->window, mState->context);
@@ -116,6 +171,10 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
     return true;
+}
+
+std::string SdlLayer::windowFailure() {
+    return mState->windowFailure;
 }
 
 void SdlLayer::destroyWindow() {
@@ -176,6 +235,10 @@ void SdlLayer::present() {
 }
 
 bool SdlLayer::nextEvent(Event& event) {
+    if (gTerminationRequested.exchange(false, std::memory_order_relaxed)) {
+        event = Event{EventType::CLOSE, 0, {}};
+        return true;
+    }
     if (!mState->videoStarted) {
         return false;
     }
@@ -212,10 +275,19 @@ bool SdlLayer::nextEvent(Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
+            if (e.key.repeat) {
+                break;
+            }
+            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                // The chord belongs to the window: its Return must not also confirm a menu item.
+                mState->keys.swallow(Input::VKEY_RETURN);
                 event.type = EventType::TOGGLE_FULL_SCREEN;
                 return true;
             }
+            mState->keys.press(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            mState->keys.release(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
             break;
         case SDL_MOUSEWHEEL: {
             const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -246,6 +318,7 @@ bool SdlLayer::nextEvent(Event& event) {
 void SdlLayer::readKeyboard(std::uint8_t keys[256]) {
     if (mState->videoStarted) {
         Input::readSdlKeyboard(keys);
+        mState->keys.apply(keys);
     }
 }
 
