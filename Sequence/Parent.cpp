@@ -35,7 +35,9 @@ Parent::~Parent() {
     mChild.reset(); // a mode deletes its own child
     mDictionary.reset();
     mTextureBank.reset();
-    mSaveData->save();
+    if (!mSaveData->isSaveInterrupted()) {
+        mSaveData->save();
+    }
     mSaveData.reset();
 }
 

@@ -161,6 +161,12 @@ void SaveData::save() {
     if (mFileName.empty()) {
         return;
     }
+    mInterrupted = true;
+    write();
+    mInterrupted = false;
+}
+
+void SaveData::write() {
     VuroZiv::Pxml::Document document = VuroZiv::Pxml::Document::create();
     VuroZiv::Pxml::Element top = document.getRoot();
     top.setChildNumber(1);
