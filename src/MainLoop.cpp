@@ -5,7 +5,6 @@
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/RunFailure.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace VuroZiv::Platform {
@@ -116,11 +115,11 @@ int run(Layer& layer, std::string commandLine) {
     window->mDragAndDrop = configuration.mDragAndDrop;
 
     if (!window->createWindow(configuration.mVSync, configuration.mAntiAlias)) {
-        // Nothing could be shown: the reason goes to standard error, where the player who started us looks.
+        // Nothing can be shown: one line on the debug output (standard error), where the player who started
+        // the program looks.
         const std::string reason = layer.windowFailure();
-        debugStream() << "Framework : the window cannot be created." << endl;
-        std::fprintf(stderr, "%s\n",
-                     reason.empty() ? "velmora: the window cannot be created" : reason.c_str());
+        debugStream() << "Framework : the window cannot be created" << (reason.empty() ? "" : " : ") << reason
+                      << endl;
         framework.reset();
         window.reset();
         setCurrent(nullptr);

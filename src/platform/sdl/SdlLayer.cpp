@@ -50,8 +50,15 @@ bool isSet(const char* variable) {
     return value && value[0] != '\0';
 }
 
+constexpr const char* NO_DISPLAY =
+    "no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set";
+
 // SDL falls back to a driver without a display when none can be reached; the game must not run unseen unless
 // SDL_VIDEODRIVER asked for such a driver.
+bool hasNoDisplay() {
+    return !isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+}
+
 std::string invisibleDriverReason() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || isSet("SDL_VIDEODRIVER") ||
@@ -59,7 +66,7 @@ std::string invisibleDriverReason() {
         return {};
     }
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
-        return "no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set";
+        return NO_DISPLAY;
     }
     const char* display = std::getenv(isSet("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
     return std::string("the display ") + display + " cannot be opened";
@@ -118,6 +125,11 @@ long long SdlLayer::calendarSeconds() {
 
 bool SdlLayer::createWindow(const WindowRequest& request) {
     if (!mState->videoStarted) {
+        // Checked before SDL probes the display servers, which would write their own complaints.
+        if (hasNoDisplay()) {
+            mState->windowFailure = NO_DISPLAY;
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             debugStream() << "SDL : no video : " << SDL_GetError() << endl;
             mState->windowFailure = std::string("no video output: ") + SDL_GetError();
