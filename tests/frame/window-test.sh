@@ -2,8 +2,8 @@
 # The game's window on a virtual X display, driven by instant key taps as xdotool sends them: 800 x 600, titled
 # ヴェルモラ; Space opens the title menu, Up reaches its last item, Alt+Enter goes to full screen (the whole
 # 1024 x 768 screen) and back while the game runs on, and Return then ends it with exit code 0. A hang-up or
-# termination signal ends a second run in order, save written, exit code 0. Without a display the game says
-# so in one line and exits with 1.
+# termination signal, or the window destroyed or its connection cut by another client, ends a run in order,
+# save written, exit code 0. Without a display the game says so in one line and exits with 1.
 # usage: window-test.sh <velmora>
 set -u
 if [ "${1:-}" != "--inside" ]; then
@@ -98,6 +98,16 @@ for signal in HUP TERM INT; do
     ends 5
     [ "$code" = 0 ] || fail "SIG$signal: exit code '$code'"
     [ -f "$XDG_DATA_HOME/ヴェルモラ/savedata.dat" ] || fail "SIG$signal: no save written"
+done
+
+# Another client destroys the window, or cuts the game's connection to the display.
+for how in windowclose windowkill; do
+    rm -rf "$XDG_DATA_HOME"
+    start 1
+    xdotool "$how" "$window"
+    ends 5
+    [ "$code" = 0 ] || fail "$how: exit code '$code'"
+    [ -f "$XDG_DATA_HOME/ヴェルモラ/savedata.dat" ] || fail "$how: no save written"
 done
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$velmora" 2>"$work/nodisplay.err"

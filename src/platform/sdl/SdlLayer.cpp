@@ -5,6 +5,8 @@
 #include <VuroZiv/Platform/SdlLayer.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +27,7 @@ struct SdlLayer::State {
     // SDL's key state shows only the moment of the snapshot: taps between two frames are kept here.
     KeyLatch keys;
     std::string windowFailure;
+    bool lossReported = false;
 };
 
 namespace {
@@ -34,6 +37,39 @@ std::atomic<bool> gTerminationRequested{false};
 
 void requestTermination(int) {
     gTerminationRequested.store(true, std::memory_order_relaxed);
+}
+
+// The window went away under the game (another client destroyed it or cut the connection): like a close
+// request, the game gets its last frame and writes its save; what it draws meanwhile goes nowhere.
+std::atomic<bool> gWindowLost{false};
+
+int onXError(Display*, XErrorEvent* error) {
+    if (!gWindowLost.exchange(true)) {
+        debugStream() << "SDL : X error " << static_cast<int>(error->error_code)
+                      << " : the window is gone, the game ends" << endl;
+    }
+    return 0;
+}
+
+int onXConnectionLost(Display*) {
+    if (!gWindowLost.exchange(true)) {
+        debugStream() << "SDL : the X connection is lost, the game ends" << endl;
+    }
+    return 0;
+}
+
+// Returning keeps the process alive; Xlib then fails every call on this connection at once.
+void onXConnectionLostExit(Display*, void*) {}
+
+// On X11 only: other window systems report the loss as events of their own.
+void outliveWindowLoss(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XSetErrorHandler(&onXError);
+        XSetIOErrorHandler(&onXConnectionLost);
+        XSetIOErrorExitHandler(info.info.x11.display, &onXConnectionLostExit, nullptr);
+    }
 }
 
 void catchTerminationSignals() {
@@ -104,7 +140,8 @@ SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {
 
 SdlLayer::~SdlLayer() {
     destroyWindow();
-    if (mState->videoStarted) {
+    // A lost window took its resources with it; asking the window system to free them again only fails.
+    if (mState->videoStarted && !gWindowLost.load()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
@@ -176,6 +213,7 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
         return false;
     }
     SDL_GL_MakeCurrent(mState->window, mState->context);
+    outliveWindowLoss(mState->window);
     // Some servers refuse a swap interval (Xvfb does); the frame pacing holds the rate then.
     SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
     SDL_EventState(SDL_DROPFILE, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
@@ -190,6 +228,10 @@ std::string SdlLayer::windowFailure() {
 }
 
 void SdlLayer::destroyWindow() {
+    if (gWindowLost.load()) {
+        mState->context = nullptr;
+        mState->window = nullptr;
+    }
     if (mState->context) {
         SDL_GL_DeleteContext(mState->context);
         mState->context = nullptr;
@@ -247,7 +289,9 @@ void SdlLayer::present() {
 }
 
 bool SdlLayer::nextEvent(Event& event) {
-    if (gTerminationRequested.exchange(false, std::memory_order_relaxed)) {
+    if (gTerminationRequested.exchange(false, std::memory_order_relaxed) ||
+        (gWindowLost.load() && !mState->lossReported)) {
+        mState->lossReported = gWindowLost.load();
         event = Event{EventType::CLOSE, 0, {}};
         return true;
     }
