@@ -17,6 +17,7 @@ namespace {
 std::mutex gLock;
 std::string gDescription;
 std::string gKept;
+const char* gKeptWhere = "";
 bool gHasKept = false;
 
 } // namespace
@@ -54,15 +55,22 @@ void clear() {
     std::lock_guard guard(gLock);
     gDescription.clear();
     gKept.clear();
+    gKeptWhere = "";
     gHasKept = false;
 }
 
-void keepFromThread(const char* where) {
-    const std::string line = std::string(where) + " thread : " + describeCurrentException();
+void keepFromThread(const char* where) noexcept {
     std::lock_guard guard(gLock);
-    if (!gHasKept) {
-        gKept = line;
-        gHasKept = true;
+    if (gHasKept) {
+        return;
+    }
+    gHasKept = true;
+    gKeptWhere = where;
+    // The fault may be the allocator's own: the line is then made on the main thread, without its details.
+    try {
+        gKept = std::string(where) + " thread : " + describeCurrentException();
+    } catch (...) {
+        gKept.clear();
     }
 }
 
@@ -78,7 +86,7 @@ void raiseKept() {
         if (!gHasKept) {
             return;
         }
-        line = gKept;
+        line = gKept.empty() ? std::string(gKeptWhere) + " thread : out of memory" : gKept;
     }
     describe(line);
     throw EXCEPTION_ASSERTION;

@@ -19,7 +19,7 @@ void clear();
 
 // On a thread other than the main one, inside a catch block: keeps the fault (the first one wins) for the
 // main thread. where names the thread ("loader", "sound").
-void keepFromThread(const char* where);
+void keepFromThread(const char* where) noexcept;
 // On the main thread: throws EXCEPTION_ASSERTION when a thread kept a fault, after describing it.
 void raiseKept();
 bool hasKept();
