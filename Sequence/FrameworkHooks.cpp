@@ -13,6 +13,13 @@ namespace Sequence {
 
 namespace {
 SoundPlayer* gSoundPlayer = nullptr;
+
+// The root goes first: its destruction writes the save file. Then the voices and their refill threads.
+void releaseGame() {
+    Parent::destroy();
+    delete gSoundPlayer;
+    gSoundPlayer = nullptr;
+}
 } // namespace
 
 SoundPlayer& sound() {
@@ -43,6 +50,8 @@ void Framework::configure(Configuration configuration) {
     configuration.setArchiveName(1, "data0.dat");
     configuration.setLoadMode(2);
     configuration.enableThrowOnAssertion(true);
+    // A run that ends on a fault still ends in order: progress written, voices stopped.
+    configuration.setRelease(&Sequence::releaseGame);
     // Under the scripted driver every sound call is a trace line; in the game tracing is off.
     SoundPlayer::setTraceSink(&Trace::line);
 }
@@ -58,10 +67,7 @@ void Framework::update() {
     }
     Sequence::Parent::instance()->update();
     if (isEndRequested()) {
-        // The root goes first: its destruction writes the save file.
-        Sequence::Parent::destroy();
-        delete gSoundPlayer;
-        gSoundPlayer = nullptr;
+        Sequence::releaseGame();
     }
 }
 

@@ -4,7 +4,9 @@
 #include "GAME/FileDictionarySource.h"
 #include "Sequence/Loading.h"
 
+#include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Framework.h>
+#include <VuroZiv/RunFailure.h>
 #include <VuroZiv/Trace.h>
 
 #include <string>
@@ -35,7 +37,15 @@ Parent::~Parent() {
     mChild.reset(); // a mode deletes its own child
     mDictionary.reset();
     mTextureBank.reset();
-    mSaveData->save();
+    // Nothing may leave a destructor: a save that fails here is written down instead of ending the process.
+    if (!mSaveData->isSaveInterrupted()) {
+        try {
+            mSaveData->save();
+        } catch (...) {
+            VuroZiv::debugStream() << "SaveData : the save at the end failed : "
+                                   << VuroZiv::RunFailure::describeCurrentException() << VuroZiv::endl;
+        }
+    }
     mSaveData.reset();
 }
 

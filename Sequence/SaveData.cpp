@@ -109,6 +109,13 @@ void SaveData::load() {
                                << " )" << VuroZiv::endl;
         return;
     }
+    if (document.isDamaged()) {
+        // What could be read is kept; the file is kept too, since the rest of the progress may be recovered.
+        mDamaged = true;
+        VuroZiv::debugStream()
+            << "SaveData : damaged save, read up to the damage and kept aside at the next save ( " << path()
+            << " )" << VuroZiv::endl;
+    }
     const VuroZiv::Pxml::Element root = document.getChild(0);
     for (int c = 0; c < root.getChildNumber(); ++c) {
         const VuroZiv::Pxml::Element group = root.getChild(c);
@@ -154,6 +161,12 @@ void SaveData::save() {
     if (mFileName.empty()) {
         return;
     }
+    mInterrupted = true;
+    write();
+    mInterrupted = false;
+}
+
+void SaveData::write() {
     VuroZiv::Pxml::Document document = VuroZiv::Pxml::Document::create();
     VuroZiv::Pxml::Element top = document.getRoot();
     top.setChildNumber(1);

@@ -22,6 +22,8 @@ public:
     // Writes the whole progress. The file is replaced in one step (a temporary file renamed over it), so an
     // interruption leaves either the old or the new progress, never a damaged file.
     void save();
+    // A save() that a fault left midway: the run ends without writing again, as the fault came from here.
+    bool isSaveInterrupted() const { return mInterrupted; }
 
     // Stores score if it beats the stored one; true for a new best. Does not write the file.
     bool setScore(int stage, int score);
@@ -41,13 +43,15 @@ public:
 
 private:
     bool isCleared(int stage) const { return getScore(stage) != 0; }
+    void write();
     void keepDamagedFileAside();
 
     std::string mFolder;   // with a trailing slash; empty when there is no save folder
     std::string mFileName; // "savedata.dat", or empty with the folder
     std::map<int, int> mScores;
     const StageList* mStageList = nullptr;
-    bool mDamaged = false; // the file on disk could not be read as a save: keep it before overwriting
+    bool mInterrupted = false;
+    bool mDamaged = false; // the file on disk could not be read whole: keep it before overwriting
 };
 
 } // namespace Sequence

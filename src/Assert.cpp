@@ -8,6 +8,10 @@
 
 namespace VuroZiv {
 
+// The text of the last failed assertion of each thread, for the failure box. A fixed buffer: the assertion
+// may be the allocator's own.
+thread_local char tLastAssertion[8192];
+
 namespace {
 
 std::atomic<bool> gThrowOnAssertion{false};
@@ -35,6 +39,7 @@ void halt(const char* fileName, int line, const char* expression) {
     char text[8192];
     std::snprintf(text, sizeof(text), "%s:%d : %s", fileName, line, expression);
     if (gThrowOnAssertion) {
+        std::snprintf(tLastAssertion, sizeof(tLastAssertion), "%s", text);
         DebugStream::instance().writeRaw(text);
         DebugStream::instance().writeRaw("\n");
         throw EXCEPTION_ASSERTION;

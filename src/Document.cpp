@@ -65,6 +65,10 @@ bool Document::isError() const {
     return impl().isError();
 }
 
+bool Document::isDamaged() const {
+    return impl().isDamaged();
+}
+
 Element Document::getRoot() const {
     return Element(impl().root());
 }

@@ -45,7 +45,7 @@ bool DocumentImpl::isReady() {
 
 void DocumentImpl::parse(const char* data, std::size_t size) {
     if (size >= 4 && std::memcmp(data, "PXML", 4) == 0) {
-        readBinary(*this, reinterpret_cast<const unsigned char*>(data), size);
+        mDamaged = !readBinary(*this, reinterpret_cast<const unsigned char*>(data), size);
     } else {
         readText(*this, reinterpret_cast<const unsigned char*>(data), size);
     }

@@ -24,6 +24,7 @@ public:
 
     bool isReady();
     bool isError();
+    bool isDamaged() const { return mDamaged; }
     void setPendingRead(std::unique_ptr<PendingRead> read) { mPendingRead = std::move(read); }
     // Parses data as binary when it begins with "PXML", as text otherwise.
     void parse(const char* data, std::size_t size);
@@ -48,6 +49,7 @@ private:
     ElementImpl* mRoot = nullptr;
     std::unique_ptr<PendingRead> mPendingRead;
     bool mParsed = false;
+    bool mDamaged = false;
 };
 
 } // namespace VuroZiv::Pxml

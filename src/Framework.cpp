@@ -82,6 +82,9 @@ void Framework::Configuration::setExtraThreadNumber(int number) {
 void Framework::Configuration::enableThrowOnAssertion(bool on) {
     setThrowOnAssertion(on);
 }
+void Framework::Configuration::setRelease(Release release) {
+    mImpl->mRelease = release;
+}
 
 // ---- private state ----
 

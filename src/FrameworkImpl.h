@@ -26,6 +26,7 @@ public:
     std::vector<std::string> mArchiveNames;
     int mLoadMode = 1;
     int mExtraThreadNumber = 0;
+    Framework::Configuration::Release mRelease = nullptr;
 };
 
 // The framework's private state. There is one; the entry sequence creates it and the frame procedure deletes

@@ -3,6 +3,7 @@
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Exception.h>
 #include <VuroZiv/Platform/Entry.h>
+#include <VuroZiv/RunFailure.h>
 
 #include <memory>
 
@@ -14,8 +15,8 @@ const char* const RUN_FAILURE_TEXT = "致命的な問題があり、継続でき
 
 namespace {
 
-// One turn of the loop while the window is not ended. Throws EXCEPTION_EXIT after anything escaped the game's
-// hook; by then the framework is destroyed and the window marked ended.
+// One turn of the loop while the window is not ended. Any fault leaves it as an exception; the loop ends the
+// run then (endAfterFault).
 void runFrame(WindowCreator::Impl& window) {
     Framework::Impl* framework = Framework::Impl::instance();
     bool sleeping = window.mMinimized;
@@ -41,15 +42,9 @@ void runFrame(WindowCreator::Impl& window) {
     if (sleeping) {
         window.layer().sleep(50);
     } else {
-        try {
-            Managers::checkLoaderFailure();
-            Framework::instance().update();
-        } catch (...) {
-            framework->postUpdate();
-            delete framework;
-            window.mEnded = true;
-            throw EXCEPTION_EXIT;
-        }
+        Managers::checkLoaderFailure();
+        RunFailure::raiseKept();
+        Framework::instance().update();
         framework->postUpdate();
     }
     if (framework->mEndRequested) {
@@ -58,21 +53,58 @@ void runFrame(WindowCreator::Impl& window) {
     }
 }
 
+// The failure box's text: the fixed sentence, then the line naming what failed.
+std::string failureText(const char* fixed) {
+    const std::string cause = RunFailure::description();
+    return cause.empty() ? std::string(fixed) : std::string(fixed) + "\n" + cause;
+}
+
+// The one way a faulty run ends, whatever failed and wherever: the game's objects go as at an orderly end
+// (which joins their threads and writes the save), then the framework with every manager and thread, and
+// only then is the box shown. Nothing here may throw; a fault met on the way is written down and skipped.
+void endAfterFault(WindowCreator::Impl& window, Layer& layer) {
+    RunFailure::describe(RunFailure::describeCurrentException());
+    debugStream() << "Framework : the run ends after a fault : " << RunFailure::description() << endl;
+    if (Framework::Impl* framework = Framework::Impl::instance()) {
+        const auto release = framework->mConfiguration.mRelease;
+        if (release) {
+            try {
+                release();
+            } catch (...) {
+                debugStream() << "Framework : releasing the game failed : "
+                              << RunFailure::describeCurrentException() << endl;
+            }
+        }
+        try {
+            framework->postUpdate();
+        } catch (...) {
+        }
+        delete framework;
+    }
+    window.mEnded = true;
+    layer.showMessageBox(FAILURE_CAPTION, failureText(RUN_FAILURE_TEXT).c_str());
+}
+
 } // namespace
 
 int run(Layer& layer, std::string commandLine) {
     setCurrent(&layer);
+    RunFailure::clear();
     auto window = std::make_unique<WindowCreator::Impl>(layer, std::move(commandLine));
     auto framework = std::make_unique<Framework::Impl>(*window);
+    auto failStart = [&] {
+        RunFailure::describe(RunFailure::describeCurrentException());
+        framework.reset();
+        layer.showMessageBox(FAILURE_CAPTION, failureText(START_FAILURE_TEXT).c_str());
+        window.reset();
+        setCurrent(nullptr);
+        return 1;
+    };
 
     try {
         Framework::instance().configure(Framework::Configuration(&framework->mConfiguration));
     } catch (...) {
-        layer.showMessageBox(FAILURE_CAPTION, START_FAILURE_TEXT);
-        framework.reset();
-        window.reset();
-        setCurrent(nullptr);
-        return 0;
+        return failStart();
     }
     const Framework::Configuration::Impl& configuration = framework->mConfiguration;
     window->mWidth = configuration.mWidth;
@@ -83,21 +115,21 @@ int run(Layer& layer, std::string commandLine) {
     window->mDragAndDrop = configuration.mDragAndDrop;
 
     if (!window->createWindow(configuration.mVSync, configuration.mAntiAlias)) {
-        debugStream() << "Framework : the window cannot be created." << endl;
+        // Nothing can be shown: one line on the debug output (standard error), where the player who started
+        // the program looks.
+        const std::string reason = layer.windowFailure();
+        debugStream() << "Framework : the window cannot be created" << (reason.empty() ? "" : " : ") << reason
+                      << endl;
         framework.reset();
         window.reset();
         setCurrent(nullptr);
-        return 0;
+        return 1;
     }
 
     try {
         framework->start();
     } catch (...) {
-        layer.showMessageBox(FAILURE_CAPTION, START_FAILURE_TEXT);
-        framework.reset();
-        window.reset();
-        setCurrent(nullptr);
-        return 0;
+        return failStart();
     }
     if (window->mFullScreen) {
         // Where the window goes when it leaves full screen.
@@ -107,23 +139,22 @@ int run(Layer& layer, std::string commandLine) {
     // From here the frame procedure owns the framework and deletes it when the end comes.
     framework.release();
 
-    for (;;) {
-        window->handlePendingEvents();
-        if (window->mEnded) {
-            window->destroyWindow();
-            break;
-        }
+    int status = 0;
+    while (!window->mEnded) {
         try {
-            runFrame(*window);
-        } catch (Exception e) {
-            if (e == EXCEPTION_EXIT) {
-                layer.showMessageBox(FAILURE_CAPTION, RUN_FAILURE_TEXT);
+            window->handlePendingEvents();
+            if (!window->mEnded) {
+                runFrame(*window);
             }
+        } catch (...) {
+            endAfterFault(*window, layer);
+            status = 1;
         }
     }
+    window->destroyWindow();
     window.reset();
     setCurrent(nullptr);
-    return 0;
+    return status;
 }
 
 } // namespace VuroZiv::Platform

@@ -1,3 +1,4 @@
+#include <VuroZiv/RunFailure.h>
 #include <VuroZiv/Threading/Event.h>
 #include <VuroZiv/Threading/Manager.h>
 #include <VuroZiv/Threading/Mutex.h>
@@ -79,7 +80,12 @@ private:
             auto [thread, done] = std::move(mQueue.front());
             mQueue.pop_front();
             mQueueLock.unlock();
-            (*thread)();
+            // A fault in a job must not end the process from here: the main thread ends the run in order.
+            try {
+                (*thread)();
+            } catch (...) {
+                RunFailure::keepFromThread("worker");
+            }
             done.set();
         }
         self->ended.store(true, std::memory_order_release);

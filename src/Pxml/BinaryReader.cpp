@@ -27,6 +27,9 @@ public:
     BinaryReader(DocumentImpl& document, const unsigned char* data, std::size_t size)
         : mDocument(document), mData(data), mSize(size) {}
 
+    // Every element the counts announced was read, and the records end where the string table starts.
+    bool isComplete() const { return mComplete; }
+
     void run() {
         ElementImpl root;
         root.mDocument = &mDocument;
@@ -35,10 +38,12 @@ public:
         std::int32_t tableStart = 0;
         std::int32_t count = 0;
         mPosition = 4;
+        bool started = false;
         if (read(tableStart)) {
             loadStringTable(tableStart);
             if (readCount(count, kMinimumElementBytes)) {
                 mOpen.push_back({root, count, 0});
+                started = true;
             }
         }
         // Depth first without recursion: a hostile nesting depth must not exhaust the stack. Children are
@@ -67,6 +72,7 @@ public:
                 mOpen.push_back({element, children, mPendingChildren.size()});
             }
         }
+        mComplete = started && mOpen.empty() && mTable && mPosition == static_cast<std::size_t>(tableStart);
         // Damage: every open element keeps what was read of it.
         while (!mOpen.empty()) {
             closeTop();
@@ -166,12 +172,15 @@ private:
     std::vector<OpenElement> mOpen;
     std::vector<ElementImpl> mPendingChildren;
     ElementImpl mRoot;
+    bool mComplete = false;
 };
 
 } // namespace
 
-void readBinary(DocumentImpl& document, const unsigned char* data, std::size_t size) {
-    BinaryReader(document, data, size).run();
+bool readBinary(DocumentImpl& document, const unsigned char* data, std::size_t size) {
+    BinaryReader reader(document, data, size);
+    reader.run();
+    return reader.isComplete();
 }
 
 } // namespace VuroZiv::Pxml

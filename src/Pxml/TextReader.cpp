@@ -124,6 +124,7 @@ private:
                 } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
                     mTagName.start = p;
                     p = stepOver(p, c);
+                    mTagName.length = lengthTo(mTagName.start, p);
                     state = 1;
                 } else {
                     ++p;

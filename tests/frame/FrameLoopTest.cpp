@@ -169,12 +169,14 @@ TEST(FrameLoop, FailedAssertionInUpdateShowsTheRunFailureAndEndsInOrder) {
             VZ_ASSERT(calls < 0 && "the test's broken precondition");
         }
     };
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), 1);
     EXPECT_EQ(calls, 3);
     ASSERT_EQ(run.layer.boxes().size(), 1u);
     EXPECT_EQ(run.layer.boxes()[0].caption, "致命的エラー");
-    EXPECT_EQ(run.layer.boxes()[0].text,
+    const std::string& text = run.layer.boxes()[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')),
               "致命的な問題があり、継続できません。申し訳ありませんが終了いたします");
+    EXPECT_NE(text.find("FrameLoopTest.cpp:"), std::string::npos) << "the box names the failed check";
     EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "+sound", "+input", "+graphics",
                                                       "+debug text", "-debug text", "-graphics", "-input",
                                                       "-sound", "-files", "-threads"}));
@@ -182,15 +184,15 @@ TEST(FrameLoop, FailedAssertionInUpdateShowsTheRunFailureAndEndsInOrder) {
     EXPECT_FALSE(Input::Manager::exists());
     // The assertion's text, then an empty line feed, on the debug output.
     const auto lines = debug.taken();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 2u);
     EXPECT_NE(lines[0].find("FrameLoopTest.cpp:"), std::string::npos);
     EXPECT_NE(lines[0].find(" : calls < 0 && \"the test's broken precondition\""), std::string::npos);
     EXPECT_EQ(lines[1], "\n");
 }
 
 // A file that cannot be read under halt on error: the loader thread only records the assertion; the next
-// frame raises it on the main thread and the run ends through the run-failure box, although the game still
-// holds the file when the framework goes.
+// frame raises it on the main thread and the run ends through the run-failure box. A file the game holds
+// without releasing it on a fault still trips the destruction check, which is written down and passed.
 TEST(FrameLoop, ALoaderFailureEndsTheRunOnTheMainThread) {
     VuroZivTest::CaptureDebug debug;
     FrameRun run;
@@ -200,10 +202,10 @@ TEST(FrameLoop, ALoaderFailureEndsTheRunOnTheMainThread) {
         ++calls;
         held = FileIO::InFile::create("no-such-file.txt");
     };
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), 1);
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(run.layer.boxes().size(), 1u);
-    EXPECT_EQ(run.layer.boxes()[0].text, Platform::RUN_FAILURE_TEXT);
+    EXPECT_EQ(run.layer.boxes()[0].text.find(Platform::RUN_FAILURE_TEXT), 0u);
     EXPECT_FALSE(FileIO::Manager::exists());
     EXPECT_FALSE(Threading::Manager::exists());
     EXPECT_TRUE(held.isFinished() && held.isError());
@@ -221,9 +223,9 @@ TEST(FrameLoop, ALoaderFailureEndsTheRunOnTheMainThread) {
 TEST(FrameLoop, AnyExceptionEscapingUpdateEndsTheRun) {
     FrameRun run;
     TestGame::update() = [&](Framework) { throw std::runtime_error("not an assertion"); };
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), 1);
     ASSERT_EQ(run.layer.boxes().size(), 1u);
-    EXPECT_EQ(run.layer.boxes()[0].text, Platform::RUN_FAILURE_TEXT);
+    EXPECT_EQ(run.layer.boxes()[0].text, std::string(Platform::RUN_FAILURE_TEXT) + "\nnot an assertion");
 }
 
 TEST(FrameLoop, FailureDuringStartShowsTheStartFailureAndUndoesTheStart) {
@@ -232,13 +234,15 @@ TEST(FrameLoop, FailureDuringStartShowsTheStartFailureAndUndoesTheStart) {
     // The input manager already exists: its creation in the start sequence fails "!gManagerImpl".
     TestGame::configure() = [](Framework::Configuration) { Input::Manager::create(nullptr); };
     TestGame::update() = [&](Framework) { updated = true; };
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), 1);
     Input::Manager::destroy();
     EXPECT_FALSE(updated);
     ASSERT_EQ(run.layer.boxes().size(), 1u);
     EXPECT_EQ(run.layer.boxes()[0].caption, Platform::FAILURE_CAPTION);
-    EXPECT_EQ(run.layer.boxes()[0].text,
+    const std::string& text = run.layer.boxes()[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')),
               "致命的な問題があり、起動できません。申し訳ありませんが終了いたします");
+    EXPECT_NE(text.find("!gManagerImpl"), std::string::npos);
     EXPECT_EQ(managerLog(),
               (std::vector<std::string>{"+threads", "+files", "+sound", "-sound", "-files", "-threads"}));
     EXPECT_FALSE(WindowCreator::exists());

@@ -5,6 +5,7 @@
 #include <VuroZiv/Input/Manager.h>
 #include <VuroZiv/Input/PlatformKeys.h>
 #include <VuroZiv/Input/VirtualKey.h>
+#include <VuroZiv/Platform/KeyLatch.h>
 #include <VuroZiv/Trace.h>
 
 #include <SDL.h>
@@ -64,13 +65,54 @@ TEST(Keyboard, HeldKeyTriggersOnceAndStaysOn) {
     EXPECT_EQ(upperTriggered, triggered);
 }
 
-TEST(Keyboard, KeyDownAndUpBetweenTwoFramesIsNotSeen) {
+TEST(Keyboard, KeyDownAndUpBetweenTwoFramesIsSeenForOneFrame) {
     FrameRun run;
-    bool seen = false;
-    runScript(run, "3 down a\n3 up a\n", 6, [&](unsigned) {
-        seen = seen || Input::Manager::keyboard().isOn('a') || Input::Manager::keyboard().isTriggered('a');
+    std::map<unsigned, bool> on, triggered;
+    runScript(run, "3 down a\n3 up a\n5 down b\n5 up b\n5 down b\n", 8, [&](unsigned frame) {
+        const Keyboard keyboard = Input::Manager::keyboard();
+        on[frame] = keyboard.isOn('a');
+        triggered[frame] = keyboard.isTriggered('a');
+        // Released and pressed again between two frames: held, and triggered once.
+        EXPECT_EQ(keyboard.isOn('b'), frame >= 5) << frame;
+        EXPECT_EQ(keyboard.isTriggered('b'), frame == 5) << frame;
     });
-    EXPECT_FALSE(seen);
+    EXPECT_EQ(framesWhere(on), (std::vector<unsigned>{3}));
+    EXPECT_EQ(framesWhere(triggered), (std::vector<unsigned>{3}));
+}
+
+// Events between two snapshots, then the live state at the snapshot: what the game reads of one key.
+TEST(Keyboard, LatchShowsTapsAndHidesSwallowedChordKeys) {
+    using Platform::KeyLatch;
+    constexpr int K = Input::VKEY_RETURN;
+    struct Step {
+        const char* what;
+        void (*events)(KeyLatch&);
+        bool liveDown;
+        bool seen;
+    };
+    const Step steps[] = {
+        {"a tap between two frames", [](KeyLatch& l) { l.press(K), l.release(K); }, false, true},
+        {"is forgotten once seen", [](KeyLatch&) {}, false, false},
+        {"a held key reads live", [](KeyLatch& l) { l.press(K); }, true, true},
+        {"taken by a window chord", [](KeyLatch& l) { l.swallow(K); }, true, false},
+        {"stays hidden while held", [](KeyLatch& l) { l.press(K); }, true, false},
+        {"its release ends the chord", [](KeyLatch& l) { l.release(K); }, false, false},
+        {"a chord tapped between two frames", [](KeyLatch& l) { l.swallow(K), l.release(K); }, false, false},
+        {"the next press counts again", [](KeyLatch& l) { l.press(K); }, true, true},
+    };
+    KeyLatch latch;
+    for (const Step& step : steps) {
+        step.events(latch);
+        std::uint8_t keys[256] = {};
+        keys[K] = step.liveDown;
+        latch.apply(keys);
+        EXPECT_EQ(keys[K] != 0, step.seen) << step.what;
+        EXPECT_EQ(keys[0], 0) << step.what;
+    }
+    latch.press(0);
+    std::uint8_t keys[256] = {};
+    latch.apply(keys);
+    EXPECT_EQ(keys[0], 0) << "an unknown key is never down";
 }
 
 TEST(Keyboard, EveryScriptNameReadsAsItsKeyCode) {

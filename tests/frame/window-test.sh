@@ -1,6 +1,9 @@
 #!/bin/bash
-# The game's window on a virtual X display: 800 x 600, titled ヴェルモラ; Alt+Enter goes to full screen (the
-# whole 1024 x 768 screen) and back; a termination request ends the game in order with exit code 0.
+# The game's window on a virtual X display, driven by instant key taps as xdotool sends them: 800 x 600, titled
+# ヴェルモラ; Space opens the title menu, Up reaches its last item, Alt+Enter goes to full screen (the whole
+# 1024 x 768 screen) and back while the game runs on, and Return then ends it with exit code 0. A hang-up or
+# termination signal, or the window destroyed or its connection cut by another client, ends a run in order,
+# save written, exit code 0. Without a display the game says so in one line and exits with 1.
 # usage: window-test.sh <velmora>
 set -u
 if [ "${1:-}" != "--inside" ]; then
@@ -10,7 +13,6 @@ velmora="$2"
 # Full screen is the window manager's business, as on a player's desktop.
 openbox >/dev/null 2>&1 &
 manager=$!
-trap 'kill "$manager" 2>/dev/null' EXIT
 for _ in $(seq 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -21,15 +23,47 @@ fail() {
     failures=$((failures + 1))
 }
 
-"$velmora" 2>"${TMPDIR:-/tmp}/velmora-window-test.err" &
-pid=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --class '^velmora$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no velmora window"; kill "$pid"; exit 1; }
+work=$(mktemp -d)
+trap 'kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
+# The save goes to a folder of the test's own.
+export XDG_DATA_HOME="$work/data"
+
+# start <seconds>: runs the game, waits for its window, focuses it and gives it that long to load.
+start() {
+    "$velmora" 2>"$work/velmora.err" &
+    pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --class '^velmora$' 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "FAIL: no velmora window"; kill "$pid"; exit 1; }
+    xdotool windowfocus --sync "$window"
+    # The title takes keys once the dictionaries are read (a few seconds on a busy machine).
+    sleep "$1"
+}
+
+# ends <seconds>: waits that long for the game to end; its exit code is in $code, empty if it still runs.
+ends() {
+    code=""
+    for _ in $(seq $(($1 * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            code=$?
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# One tap at a time, frames apart even on a busy machine: each is a press and a release within a millisecond.
+tap() {
+    xdotool key "$1"
+    sleep 1
+}
+
+start 10
 
 # size <width>x<height>: waits up to 3 s for the window to take that size.
 size() {
@@ -44,14 +78,44 @@ size() {
 
 [ "$(xdotool getwindowname "$window")" = "ヴェルモラ" ] || fail "title is $(xdotool getwindowname "$window")"
 size 800x600
-xdotool windowfocus --sync "$window"
-xdotool key alt+Return
+tap space
+tap Up
+# Return of the chord must not choose the item under the cursor (which ends the game).
+tap alt+Return
 size 1024x768
-xdotool key alt+Return
+kill -0 "$pid" 2>/dev/null || fail "Alt+Enter ended the game"
+tap alt+Return
 size 800x600
-kill -TERM "$pid"
-wait "$pid"
+tap Return
+ends 5
+[ "$code" = 0 ] || fail "Space, Up, Return: exit code '$code' (empty: still running)"
+[ -f "$XDG_DATA_HOME/ヴェルモラ/savedata.dat" ] || fail "no save written at the end"
+
+for signal in HUP TERM INT; do
+    rm -rf "$XDG_DATA_HOME"
+    start 1
+    kill -"$signal" "$pid"
+    ends 5
+    [ "$code" = 0 ] || fail "SIG$signal: exit code '$code'"
+    [ -f "$XDG_DATA_HOME/ヴェルモラ/savedata.dat" ] || fail "SIG$signal: no save written"
+done
+
+# Another client destroys the window, or cuts the game's connection to the display.
+for how in windowclose windowkill; do
+    rm -rf "$XDG_DATA_HOME"
+    start 1
+    xdotool "$how" "$window"
+    ends 5
+    [ "$code" = 0 ] || fail "$how: exit code '$code'"
+    [ -f "$XDG_DATA_HOME/ヴェルモラ/savedata.dat" ] || fail "$how: no save written"
+done
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$velmora" 2>"$work/nodisplay.err"
 code=$?
-[ "$code" = 0 ] || fail "exit code $code"
+[ "$code" = 1 ] || fail "without a display: exit code $code"
+lines=$(wc -l <"$work/nodisplay.err")
+[ "$lines" = 1 ] && grep -q DISPLAY "$work/nodisplay.err" ||
+    fail "without a display: wanted one line naming DISPLAY, got: $(cat "$work/nodisplay.err")"
+
 [ "$failures" = 0 ] && echo "window checks passed"
 exit $((failures > 0))

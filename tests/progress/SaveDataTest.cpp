@@ -150,6 +150,68 @@ TEST_F(SaveDataTest, ADamagedFileIsKeptAsideBeforeItIsOverwritten) {
     }
 }
 
+// A save cut short anywhere, or with an offset or count that runs past its data, gives back what can be read
+// and is kept aside before the next save replaces it.
+TEST_F(SaveDataTest, ADamagedBinarySaveLoadsWhatCanBeReadAndIsKeptAside) {
+    {
+        SaveData full(folder);
+        full.viewed[4] = true;
+        for (int stage = 100; stage < 110; ++stage) {
+            full.setScore(stage, stage * 10);
+        }
+        full.save();
+    }
+    const std::string intact = bytes();
+    struct Cut {
+        const char* what;
+        std::string data;
+        bool keepsEarlyProgress; // the story flags, written first, survive
+    };
+    auto withInt = [&](std::size_t at, std::int32_t value) {
+        std::string data = intact;
+        for (int i = 0; i < 4; ++i) {
+            data[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return data;
+    };
+    const std::size_t tableStart =
+        static_cast<unsigned char>(intact[4]) | static_cast<unsigned char>(intact[5]) << 8;
+    const Cut cuts[] = {
+        {"the last string loses its end", intact.substr(0, intact.size() - 3), true},
+        {"cut inside the string table", intact.substr(0, tableStart + 10), false},
+        {"cut inside the score records", intact.substr(0, tableStart - 30), false},
+        {"cut after the header", intact.substr(0, 12), false},
+        {"a string offset past the table", withInt(12, 100000), false},
+        {"a top-level count past the data", withInt(8, 5000), false},
+    };
+    for (const Cut& cut : cuts) {
+        fs::remove_all(base);
+        write(cut.data);
+        {
+            SaveData save(folder);
+            EXPECT_LT(save.getScore(109), 1090) << cut.what;
+            if (cut.keepsEarlyProgress) {
+                EXPECT_TRUE(save.viewed[4]) << cut.what;
+                EXPECT_EQ(save.getScore(100), 1000) << cut.what;
+            }
+            save.setScore(200, 1);
+            save.save();
+        }
+        std::ifstream aside(file() + ".damaged", std::ios::binary);
+        std::ostringstream kept;
+        kept << aside.rdbuf();
+        EXPECT_EQ(kept.str(), cut.data) << cut.what;
+        SaveData after(folder);
+        EXPECT_EQ(after.getScore(200), 1) << cut.what;
+    }
+    fs::remove_all(base);
+    write(intact.substr(0, intact.size() - 2)); // only the padding no reader relies on
+    SaveData save(folder);
+    EXPECT_EQ(save.getScore(109), 1090);
+    save.save();
+    EXPECT_FALSE(fs::exists(file() + ".damaged"));
+}
+
 // Kills a process in the middle of saving, many times: the file on disk is always a whole save, the old one
 // or the new one.
 TEST_F(SaveDataTest, AnInterruptedSaveLeavesTheOldOrTheNewProgress) {

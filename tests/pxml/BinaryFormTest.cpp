@@ -94,6 +94,7 @@ struct Damage {
     const char* what;
     std::int32_t tableStart, count, firstName, firstAttributes, secondName, secondChildren;
     const char* tree;
+    bool reportedDamaged = true;
 };
 
 std::string damaged(const Damage& d) {
@@ -111,10 +112,12 @@ TEST_P(BinaryDamage, ReadsUpToTheDamage) {
     const auto document = parse(damaged(d));
     EXPECT_TRUE(document.isReady());
     EXPECT_EQ(treeText(document), d.tree) << d.what;
+    EXPECT_EQ(document.isDamaged(), d.reportedDamaged) << d.what;
 }
 
 const Damage kDamages[] = {
-    {"intact", 44, 2, 0, 1, 4, 0, "a[x=a] b"},
+    {"intact", 44, 2, 0, 1, 4, 0, "a[x=a] b", false},
+    {"a count that leaves records before the table", 44, 1, 0, 1, 4, 0, "a[x=a]"},
     {"a name offset past the table", 44, 2, 0, 1, 6, 0, "a[x=a]"},
     {"a negative name offset", 44, 2, -1, 1, 4, 0, ""},
     {"a table offset past the end", 1000, 2, 0, 1, 4, 0, ""},
@@ -131,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BinaryDamage, testing::ValuesIn(kDamages));
 TEST(BinaryReader, AStringWithoutItsNulRunsPastTheEnd) {
     std::string data = damaged(kDamages[0]);
     data.pop_back(); // "b" loses its NUL
-    EXPECT_EQ(treeText(parse(data)), "a[x=a]");
+    const auto document = parse(data);
+    EXPECT_EQ(treeText(document), "a[x=a]");
+    EXPECT_TRUE(document.isDamaged());
 }
 
 TEST(BinaryReader, EveryTruncationIsReadWithoutTouchingBytesOutside) {
@@ -145,7 +150,10 @@ TEST(BinaryReader, EveryTruncationIsReadWithoutTouchingBytesOutside) {
         EXPECT_TRUE(document.isReady());
         // The string table runs to the end of the data: cut anywhere, the names no longer all resolve.
         EXPECT_NE(treeText(document), treeText(parse(full))) << size;
+        EXPECT_EQ(document.isDamaged(), size >= 4) << size;
     }
+    EXPECT_FALSE(parse(full).isDamaged());
+    EXPECT_FALSE(parse(full.substr(0, full.size() - 2)).isDamaged());
 }
 
 } // namespace

@@ -201,6 +201,57 @@ TEST(RealtimeVoices, TheSoundTableUnderQuickCalls) {
     EXPECT_GT(pump.peak(), 4000);
 }
 
+// One thread renders a manually polled mixer and polls the voice right after each render (the audio side
+// and the refill); the test thread plays again, refills and stops around the moments the effect ends. A voice
+// must never be left saying it plays on a stopped buffer (it would never end, and nothing would be heard),
+// and, under ThreadSanitizer, no sample or refill state may be touched by both threads unguarded.
+TEST(RealtimeVoices, PlayAndStopAroundTheEndOfAnEffectRaceWithNothing) {
+    const std::vector<char> effect =
+        SoundTest::encodeTone({.seconds = 0.03, .frequency = 500.0, .amplitude = 0.3});
+    VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 1024);
+    mixer.setManualPolling(true);
+    StreamPlayer voice;
+    voice.setDevice(mixer);
+    ASSERT_TRUE(voice.prepare(decoderOf(effect)));
+    std::atomic<bool> running{true};
+    std::atomic<int> passes{0};
+    std::thread audio([&] {
+        std::vector<std::int16_t> out(441 * 2);
+        while (running.load()) {
+            mixer.render(out.data(), 441);
+            mixer.pollAll();
+            passes.fetch_add(1);
+        }
+    });
+    int stuck = 0;
+    for (int round = 0; round < 120 && stuck == 0; ++round) {
+        voice.play();
+        // Play again after a few passes: before, at and after the pass that ends the effect.
+        const int start = passes.load();
+        while (passes.load() - start < round % 8) {
+            std::this_thread::yield();
+        }
+        voice.play();
+        if (round % 5 == 4) {
+            voice.stop();
+        } else if (round % 5 == 2) {
+            voice.rewindAndFill(); // while the mixer may be reading the buffer
+        }
+        // An effect of 30 ms ends within a few passes; a voice still playing after thousands is stuck.
+        const int waitFrom = passes.load();
+        while (voice.state() == StreamPlayer::STATE_PLAYING && passes.load() - waitFrom < 5000) {
+            std::this_thread::yield();
+        }
+        stuck += voice.state() == StreamPlayer::STATE_PLAYING;
+        EXPECT_FALSE(voice.buffer().isPlaying()) << "round " << round;
+    }
+    running = false;
+    audio.join();
+    voice.reset();
+    mixer.setManualPolling(false);
+    EXPECT_EQ(stuck, 0);
+}
+
 TEST(SoundManager, NoDeviceMeansSilenceAndCreatingTwiceFails) {
     VuroZivTest::CaptureDebug capture;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -4,6 +4,7 @@
 #include <VuroZiv/DebugStream.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <sys/stat.h>
 
@@ -41,6 +42,11 @@ std::unique_ptr<char[]> allocate(long long size) {
 Archive::Archive() : mDirect(true) {}
 
 Archive::Archive(const char* fileName) {
+    std::error_code ignored;
+    mPath = std::filesystem::absolute(fileName, ignored).string();
+    if (mPath.empty()) {
+        mPath = fileName;
+    }
     std::FILE* stream = std::fopen(fileName, "rb");
     if (!stream) {
         fail("can't open archive: ", fileName);
@@ -49,7 +55,7 @@ Archive::Archive(const char* fileName) {
     openStream(stream, fileName);
 }
 
-Archive::Archive(std::FILE* stream, const char* name) {
+Archive::Archive(std::FILE* stream, const char* name) : mPath(name) {
     openStream(stream, name);
 }
 
@@ -59,8 +65,20 @@ Archive::~Archive() {
     }
 }
 
+std::string Archive::where() const {
+    if (mDirect) {
+        std::error_code ignored;
+        return "the folder " + std::filesystem::current_path(ignored).string();
+    }
+    return mProblem.empty() ? mPath : mPath + " (" + mProblem + ")";
+}
+
 void Archive::fail(const char* message, const char* name) {
     debugStream() << message << name << endl;
+    mProblem = message;
+    while (!mProblem.empty() && (mProblem.back() == ' ' || mProblem.back() == ':')) {
+        mProblem.pop_back();
+    }
     if (mStream) {
         std::fclose(mStream);
         mStream = nullptr;

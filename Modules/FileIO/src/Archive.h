@@ -59,6 +59,9 @@ public:
     Archive& operator=(const Archive&) = delete;
 
     bool isDirect() const { return mDirect; }
+    // Where this source looks for files, for a player reading why one was not found: the archive's full path
+    // (and why it could not be used), or the folder of the direct source.
+    std::string where() const;
     bool isOpen() const { return mStream != nullptr; }
     int fileNumber() const { return mFileNumber; }
     std::uint32_t blockSize() const { return mBlockSize; }
@@ -96,6 +99,8 @@ private:
     bool mDirect = false;
     std::vector<Entry> mEntries;
     long long mStreamSize = 0;
+    std::string mPath;    // the archive file as given, made absolute
+    std::string mProblem; // why the archive could not be used; empty when it can
 };
 
 } // namespace VuroZiv::FileIO

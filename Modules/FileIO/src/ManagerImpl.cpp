@@ -2,6 +2,7 @@
 
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/DebugStream.h>
+#include <VuroZiv/RunFailure.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +25,7 @@ void report(const char* message, const std::string& name) {
 
 } // namespace
 
-#define FILEIO_RAISE(expression) raise(__FILE__, __LINE__, expression)
+#define FILEIO_RAISE(expression, detail) raise(__FILE__, __LINE__, expression, detail)
 
 ManagerImpl::ManagerImpl(const char* const* archiveNames, int archiveNumber, int loadMode)
     : mLock(Threading::Mutex::create()), mLoader(*this), mEndEvent(Threading::Event::create(false)),
@@ -135,11 +136,19 @@ int ManagerImpl::loadedBytes() {
     return static_cast<int>(mLoadedBytes);
 }
 
-void ManagerImpl::raise(const char* file, int line, const char* expression) {
+void ManagerImpl::raise(const char* file, int line, const char* expression, std::string detail) {
     ManagerLock guard(this);
     if (mHaltOnError && !mFailure.expression) {
-        mFailure = {file, line, expression};
+        mFailure = {file, line, expression, std::move(detail)};
     }
+}
+
+std::string ManagerImpl::sourcesSearched() const {
+    std::string list;
+    for (const auto& source : mSources) {
+        list += (list.empty() ? "" : ", ") + source->where();
+    }
+    return list;
 }
 
 void ManagerImpl::checkLoaderFailure() {
@@ -150,6 +159,7 @@ void ManagerImpl::checkLoaderFailure() {
         mFailure = {};
     }
     if (failure.expression) {
+        RunFailure::describe(failure.detail);
         halt(failure.file, failure.line, failure.expression);
     }
 }
@@ -207,7 +217,7 @@ void ManagerImpl::loadOne() {
     bool skipped = false;
     if (!source) {
         report("FileIO : can't open file! ( ", name);
-        FILEIO_RAISE("\"FileIO : can't open file!\"");
+        FILEIO_RAISE("\"FileIO : can't open file!\"", name + " : not found in " + sourcesSearched());
         failed = true;
     } else {
         long long loaded, warningLimit, errorLimit;
@@ -219,11 +229,13 @@ void ManagerImpl::loadOne() {
         }
         if (found.unpackedSize > MAX_FILE_SIZE) {
             report("FileIO : file is too big! 2GB is maximum. ( ", name);
-            FILEIO_RAISE("\"FileIO : file is too big! 2GB is maximum.\"");
+            FILEIO_RAISE("\"FileIO : file is too big! 2GB is maximum.\"",
+                         name + " : larger than 2 GB in " + source->where());
             failed = true;
         } else if (loaded + found.unpackedSize > errorLimit) {
             report("FileIO : EXCEED ERROR LIMIT! this file is not loaded. ( ", name);
-            FILEIO_RAISE("\"FileIO : EXCEED ERROR LIMIT! this file is not loaded.\"");
+            FILEIO_RAISE("\"FileIO : EXCEED ERROR LIMIT! this file is not loaded.\"",
+                         name + " : over the limit of loaded bytes");
             failed = true;
         } else if (loaded + found.unpackedSize > warningLimit) {
             report("FileIO : EXCEED WARNING LIMIT! ( ", name);
@@ -245,7 +257,11 @@ void ManagerImpl::loadOne() {
                 debugStream() << "Decompression Failed!" << endl;
             }
             report("FileIO : read error! can't read entire file! ( ", name);
-            FILEIO_RAISE("\"FileIO : read error! can't read entire file!\"");
+            FILEIO_RAISE("\"FileIO : read error! can't read entire file!\"",
+                         name +
+                             (result == Archive::READ_BAD_CODING ? " : damaged in "
+                                                                 : " : cannot be read whole from ") +
+                             source->where());
             failed = true;
         }
     }
@@ -283,7 +299,7 @@ void ManagerImpl::writeOne() {
     std::FILE* file = std::fopen(request->mName.c_str(), "wb");
     if (!file) {
         report("FileIO : can't open file! ( ", request->mName);
-        FILEIO_RAISE("\"FileIO : can't open file!\"");
+        FILEIO_RAISE("\"FileIO : can't open file!\"", request->mName + " : cannot be created");
     } else {
         long long written = 0;
         int rest = request->mSize;
@@ -305,7 +321,8 @@ void ManagerImpl::writeOne() {
         }
         if (failed) {
             report("FileIO : write error! can't write entire file! ( ", request->mName);
-            FILEIO_RAISE("0 && \"FileIO : write error! can't write entire file!\"");
+            FILEIO_RAISE("0 && \"FileIO : write error! can't write entire file!\"",
+                         request->mName + " : cannot be written whole");
         }
     }
 

@@ -62,12 +62,16 @@ private:
     void loadOne();
     void writeOne();
     // A read or write failure under halt on error: kept for the main thread (checkLoaderFailure).
-    void raise(const char* file, int line, const char* expression);
+    // detail names the file and the trouble, for the player.
+    void raise(const char* file, int line, const char* expression, std::string detail);
+    // Every source in search order, for a file found in none.
+    std::string sourcesSearched() const;
 
     struct Failure {
         const char* file = nullptr;
         int line = 0;
         const char* expression = nullptr;
+        std::string detail;
     };
 
     Threading::Mutex mLock;

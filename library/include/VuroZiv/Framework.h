@@ -30,6 +30,10 @@ public:
         void setExtraThreadNumber(int number);
         // Process-wide: a failed assertion throws EXCEPTION_ASSERTION instead of ending the process.
         void enableThrowOnAssertion(bool on);
+        // Destroys the game's objects when a fault ends the run, as update() does at an orderly end, so that
+        // their threads stop and their files close before the framework goes (and progress is written).
+        using Release = void (*)();
+        void setRelease(Release release);
 
         class Impl;
         explicit Configuration(Impl* impl) : mImpl(impl) {}

@@ -79,6 +79,7 @@ void ScriptedLayer::readKeyboard(std::uint8_t keys[256]) {
     for (std::size_t i = 0; i < mKeys.size(); ++i) {
         keys[i] = mKeys[i];
     }
+    mLatch.apply(keys);
 }
 
 void ScriptedLayer::showMessageBox(const char* caption, const char* text) {

@@ -1,11 +1,19 @@
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Input/PlatformKeys.h>
+#include <VuroZiv/Input/VirtualKey.h>
+#include <VuroZiv/Platform/KeyLatch.h>
 #include <VuroZiv/Platform/SdlLayer.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -16,9 +24,89 @@ struct SdlLayer::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int glVersion = 0;
+    // SDL's key state shows only the moment of the snapshot: taps between two frames are kept here.
+    KeyLatch keys;
+    std::string windowFailure;
+    bool lossReported = false;
 };
 
 namespace {
+
+// A termination request (the terminal closed, kill, Ctrl+C) is a close request: the game ends in order.
+std::atomic<bool> gTerminationRequested{false};
+
+void requestTermination(int) {
+    gTerminationRequested.store(true, std::memory_order_relaxed);
+}
+
+// The window went away under the game (another client destroyed it or cut the connection): like a close
+// request, the game gets its last frame and writes its save; what it draws meanwhile goes nowhere.
+std::atomic<bool> gWindowLost{false};
+
+int onXError(Display*, XErrorEvent* error) {
+    if (!gWindowLost.exchange(true)) {
+        debugStream() << "SDL : X error " << static_cast<int>(error->error_code)
+                      << " : the window is gone, the game ends" << endl;
+    }
+    return 0;
+}
+
+int onXConnectionLost(Display*) {
+    if (!gWindowLost.exchange(true)) {
+        debugStream() << "SDL : the X connection is lost, the game ends" << endl;
+    }
+    return 0;
+}
+
+// Returning keeps the process alive; Xlib then fails every call on this connection at once.
+void onXConnectionLostExit(Display*, void*) {}
+
+// On X11 only: other window systems report the loss as events of their own.
+void outliveWindowLoss(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XSetErrorHandler(&onXError);
+        XSetIOErrorHandler(&onXConnectionLost);
+        XSetIOErrorExitHandler(info.info.x11.display, &onXConnectionLostExit, nullptr);
+    }
+}
+
+void catchTerminationSignals() {
+    struct sigaction action = {};
+    action.sa_handler = &requestTermination;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && value[0] != '\0';
+}
+
+constexpr const char* NO_DISPLAY =
+    "no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set";
+
+// SDL falls back to a driver without a display when none can be reached; the game must not run unseen unless
+// SDL_VIDEODRIVER asked for such a driver.
+bool hasNoDisplay() {
+    return !isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+}
+
+std::string invisibleDriverReason() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || isSet("SDL_VIDEODRIVER") ||
+        (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+        return {};
+    }
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        return NO_DISPLAY;
+    }
+    const char* display = std::getenv(isSet("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
+    return std::string("the display ") + display + " cannot be opened";
+}
 
 void standardErrorBox(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
@@ -45,11 +133,15 @@ SDL_GLContext createContext(SDL_Window* window, int& version) {
 
 } // namespace
 
-SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {}
+SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchTerminationSignals();
+}
 
 SdlLayer::~SdlLayer() {
     destroyWindow();
-    if (mState->videoStarted) {
+    // A lost window took its resources with it; asking the window system to free them again only fails.
+    if (mState->videoStarted && !gWindowLost.load()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
@@ -70,8 +162,19 @@ long long SdlLayer::calendarSeconds() {
 
 bool SdlLayer::createWindow(const WindowRequest& request) {
     if (!mState->videoStarted) {
+        // Checked before SDL probes the display servers, which would write their own complaints.
+        if (hasNoDisplay()) {
+            mState->windowFailure = NO_DISPLAY;
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             debugStream() << "SDL : no video : " << SDL_GetError() << endl;
+            mState->windowFailure = std::string("no video output: ") + SDL_GetError();
+            return false;
+        }
+        if (std::string reason = invisibleDriverReason(); !reason.empty()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            mState->windowFailure = reason;
             return false;
         }
         mState->videoStarted = true;
@@ -106,9 +209,11 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     }
     if (!mState->window) {
         debugStream() << "SDL : no window with a GL context : " << SDL_GetError() << endl;
+        mState->windowFailure = std::string("no window with OpenGL: ") + SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(mState->window, mState->context);
+    outliveWindowLoss(mState->window);
     // Some servers refuse a swap interval (Xvfb does); the frame pacing holds the rate then.
     SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
     SDL_EventState(SDL_DROPFILE, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
@@ -118,7 +223,15 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     return true;
 }
 
+std::string SdlLayer::windowFailure() {
+    return mState->windowFailure;
+}
+
 void SdlLayer::destroyWindow() {
+    if (gWindowLost.load()) {
+        mState->context = nullptr;
+        mState->window = nullptr;
+    }
     if (mState->context) {
         SDL_GL_DeleteContext(mState->context);
         mState->context = nullptr;
@@ -176,6 +289,12 @@ void SdlLayer::present() {
 }
 
 bool SdlLayer::nextEvent(Event& event) {
+    if (gTerminationRequested.exchange(false, std::memory_order_relaxed) ||
+        (gWindowLost.load() && !mState->lossReported)) {
+        mState->lossReported = gWindowLost.load();
+        event = Event{EventType::CLOSE, 0, {}};
+        return true;
+    }
     if (!mState->videoStarted) {
         return false;
     }
@@ -212,10 +331,19 @@ bool SdlLayer::nextEvent(Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
+            if (e.key.repeat) {
+                break;
+            }
+            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                // The chord belongs to the window: its Return must not also confirm a menu item.
+                mState->keys.swallow(Input::VKEY_RETURN);
                 event.type = EventType::TOGGLE_FULL_SCREEN;
                 return true;
             }
+            mState->keys.press(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            mState->keys.release(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
             break;
         case SDL_MOUSEWHEEL: {
             const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -246,6 +374,7 @@ bool SdlLayer::nextEvent(Event& event) {
 void SdlLayer::readKeyboard(std::uint8_t keys[256]) {
     if (mState->videoStarted) {
         Input::readSdlKeyboard(keys);
+        mState->keys.apply(keys);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <VuroZiv/Sound/Dix/StreamPlayer.h>
 
+#include <VuroZiv/RunFailure.h>
+
 #include <chrono>
 
 namespace Dix {
@@ -83,6 +85,12 @@ bool StreamPlayer::rewindAndFillLocked() {
     if (!mBuffer || !mDecoder) {
         return false;
     }
+    // The mixer must not read the samples being replaced: a playing buffer pauses (which waits for the mixing
+    // pass under way) and resumes from the start.
+    const bool playing = mBuffer.isPlaying();
+    if (playing) {
+        mBuffer.stop();
+    }
     mDecoder->rewind();
     mBuffer.setCurrentPosition(0);
     char* bytes = mBuffer.lock(0, mBuffer.bytes());
@@ -95,6 +103,9 @@ bool StreamPlayer::rewindAndFillLocked() {
     mBuffer.unlock();
     // The buffer is back at its start, and so is the refill.
     forgetRefillProgress();
+    if (playing) {
+        mBuffer.play();
+    }
     return true;
 }
 
@@ -105,6 +116,9 @@ void StreamPlayer::forgetRefillProgress() {
 }
 
 void StreamPlayer::play() {
+    // Under the fill lock: the refill's end-of-effect stop must come wholly before or after, or the voice
+    // would say it plays on a stopped buffer.
+    std::lock_guard lock(mFillMutex);
     if (!mBuffer || !isReady()) {
         return;
     }
@@ -217,7 +231,14 @@ void StreamPlayer::refillLoop() {
             break;
         }
         lock.unlock();
-        poll();
+        try {
+            poll();
+        } catch (...) {
+            // The main thread ends the run; this voice refills no more.
+            VuroZiv::RunFailure::keepFromThread("sound");
+            lock.lock();
+            break;
+        }
         lock.lock();
     }
 }

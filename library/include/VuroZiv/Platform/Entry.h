@@ -7,8 +7,8 @@
 namespace VuroZiv::Platform {
 
 // The process entry: window state, the game's configure(), the window, the managers, the frame loop and the
-// orderly shutdown. Returns the process exit code (0 on every orderly end, failures included: they were shown
-// in a box).
+// orderly shutdown. Returns the process exit code: 0 after an orderly end, 1 after a failure (shown in a box
+// naming what failed, or on standard error when there is no window to own one).
 int run(Layer& layer, std::string commandLine);
 
 // Texts of the two fatal-error boxes (UTF-8).

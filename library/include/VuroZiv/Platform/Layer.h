@@ -57,6 +57,8 @@ public:
 
     // The one window with a current GL context (3.3 core, else 2.1). False when it cannot be made.
     virtual bool createWindow(const WindowRequest& request) = 0;
+    // After a failed createWindow: one line telling the player why (no display, say); empty when unknown.
+    virtual std::string windowFailure() { return {}; }
     virtual void destroyWindow() = 0;
     // The native window (an SDL_Window*), null when there is none.
     virtual void* windowHandle() = 0;

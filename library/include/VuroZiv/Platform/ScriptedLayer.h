@@ -1,5 +1,6 @@
 #pragma once
 
+#include <VuroZiv/Platform/KeyLatch.h>
 #include <VuroZiv/Platform/KeyScript.h>
 #include <VuroZiv/Platform/Layer.h>
 
@@ -37,10 +38,15 @@ public:
     // Also write each box to standard error as "caption: text" when it is shown.
     void echoBoxes(bool on) { mEchoBoxes = on; }
 
-    // Test controls.
+    // Test controls. A key set down and up again before the next snapshot is seen down in it.
     void advance(unsigned ms) { mNow += ms; }
     void setKey(int virtualKey, bool down) {
         mKeys[static_cast<std::size_t>(virtualKey & 0xFF)] = down ? 1 : 0;
+        if (down) {
+            mLatch.press(virtualKey);
+        } else {
+            mLatch.release(virtualKey);
+        }
     }
     void pushEvent(const Event& event) { mEvents.push_back(event); }
     const std::vector<Box>& boxes() const { return mBoxes; }
@@ -52,6 +58,7 @@ public:
     long long calendarSeconds() override { return mCalendarSeconds; }
 
     bool createWindow(const WindowRequest& request) override;
+    std::string windowFailure() override { return mDisplay ? mDisplay->windowFailure() : std::string(); }
     void destroyWindow() override;
     void* windowHandle() override;
     int glVersion() override;
@@ -75,6 +82,7 @@ private:
     std::uint32_t mNow = 0;
     long long mCalendarSeconds = 0;
     std::array<std::uint8_t, 256> mKeys{};
+    KeyLatch mLatch;
     std::deque<Event> mEvents;
     std::vector<Box> mBoxes;
     std::vector<unsigned> mSleeps;

@@ -8,7 +8,8 @@ namespace VuroZiv::Platform {
 
 // The game's platform: an SDL2 window with an OpenGL context, SDL events and keyboard, SDL message boxes
 // (standard error when no display can show one), a steady millisecond clock. Under SDL_VIDEODRIVER=offscreen
-// it gives a GL context without a display, which the scripted driver uses for screenshots.
+// it gives a GL context without a display, which the scripted driver uses for screenshots. SIGHUP, SIGTERM
+// and SIGINT arrive as close requests.
 class SdlLayer : public Layer {
 public:
     SdlLayer();
@@ -18,7 +19,10 @@ public:
     void sleep(unsigned ms) override;
     long long calendarSeconds() override;
 
+    // Refuses to run unseen: without a reachable display (and no SDL_VIDEODRIVER asking for one that needs
+    // none) there is no window, and windowFailure() says why.
     bool createWindow(const WindowRequest& request) override;
+    std::string windowFailure() override;
     void destroyWindow() override;
     void* windowHandle() override;
     int glVersion() override;
