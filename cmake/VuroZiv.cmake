@@ -9,10 +9,6 @@ endif()
 add_compile_options(-Wall -Wextra -Werror)
 # Assertion texts name the source relative to the tree, whatever the checkout's path.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
-# A compiler cache that shares objects between checkouts hands the compiler paths relative to the build folder.
-file(RELATIVE_PATH VZ_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-string(REGEX REPLACE "/+$" "" VZ_SOURCE_FROM_BUILD "${VZ_SOURCE_FROM_BUILD}")
-add_compile_options(-fmacro-prefix-map=${VZ_SOURCE_FROM_BUILD}/=)
 
 if(VZ_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
