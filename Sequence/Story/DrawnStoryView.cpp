@@ -269,9 +269,11 @@ private:
         }
         mSceneFrame->draw();
         mBackground->draw();
-        mSceneBox->draw();
+        // The box and the speaker's marker lie over the portraits: a body reaching down into the box would
+        // otherwise sit under the words and hide whose line it is.
         mProtagonist->draw();
         mPartner->draw();
+        mSceneBox->draw();
         mSceneText->draw();
         mSceneTitle->draw();
     }

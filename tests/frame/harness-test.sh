@@ -29,7 +29,10 @@ script() { printf "$1" >"$work/$2"; }
 "$game" --help | grep -q '^usage: velmora-harness --script FILE' || fail "--help"
 script '2 press z\n' ok.txt
 script '2 press zz\n' bad.txt
+script '2 press z\n5 shot nowhere/at/all.png\n9 end\n' shot-nowhere.txt
+mkdir -p "$work/folder.txt"
 for args in "" "--script" "--frames 3" "--script $work/none.txt" "--script $work/bad.txt" \
+    "--script $work/folder.txt" "--script $work/ok.txt" "--script $work/shot-nowhere.txt" \
     "--script $work/ok.txt --frames x" "--script $work/ok.txt --frames -1" "--script $work/ok.txt --time 1.5" \
     "--script $work/ok.txt --bogus" "--script $work/ok.txt --frame-stats"; do
     # shellcheck disable=SC2086
@@ -46,8 +49,8 @@ script '2 press z\n5 down z\n7 up z\n8 end\n9 press z\n' keys.txt
 expect "keys" 0 "$(printf 'F 0 time 0\nF 2 key z\nF 5 key z\nF 8 end')" -- "$game" --script "$work/keys.txt"
 expect "--frames" 0 "$(printf 'F 0 time 0\nF 2 key z\nF 4 end')" -- "$game" --script "$work/keys.txt" --frames 4
 expect "--time" 0 "$(printf 'F 0 time 1234567\nF 1 end')" -- "$game" --script "$work/ok.txt" --frames 1 --time 1234567
-# The game's own end request ends the run as well.
-script '3 press escape\n' escape.txt
+# The game's own end request ends the run as well, before the script's end.
+script '3 press escape\n9 end\n' escape.txt
 expect "escape" 0 "$(printf 'F 0 time 0\nF 3 end')" -- "$game" --script "$work/escape.txt"
 
 # A failed assertion in a frame: the run-failure text on stderr, exit 1, nothing after that frame.

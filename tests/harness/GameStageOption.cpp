@@ -3,8 +3,12 @@
 #include "HarnessOptions.h"
 
 #include "Sequence/FirstScreen.h"
+#include "Sequence/Free/SelectMenu.h"
 #include "Sequence/Game/Parent.h"
+#include "Sequence/Parent.h"
+#include "Sequence/Stage/StageList.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -16,13 +20,53 @@ bool parseInt(std::string_view text, int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The selection a mode stores before starting the stage, so that leaving the game returns to the stage's own
+// place in that mode, as it would after choosing it there.
+void storeSelectionFor(int mode, int stage, const Sequence::StageList& list, int selection[4]) {
+    std::fill(selection, selection + 4, 0);
+    if (mode == 0) {
+        constexpr int kSlots[] = {0, 1, 2, 3, 5, 6, 7, 8}; // the centre of the 3 x 3 grid holds no stage
+        const int chapter = (stage - 1000) / 10 - 1;
+        const int index = stage % 10 - 1;
+        if (chapter >= 0 && chapter < 6 && index >= 0 && index < 8) {
+            selection[0] = chapter;
+            selection[1] = kSlots[index];
+        }
+    } else if (mode == 1) {
+        using Menu = Sequence::Free::SelectMenu;
+        const int series = stage / 100;
+        int index = 0;
+        for (const auto& [key, entry] : list.series(series)) {
+            if (entry.stageNumber() == stage) {
+                break;
+            }
+            ++index;
+        }
+        if (series >= 1 && series <= Menu::kSeriesNumber && index < list.series(series).size()) {
+            // The grid scrolled just far enough that the stage's row is the last one in view.
+            const int row = index / Menu::kColumns;
+            const int scrolled = std::max(0, row - (Menu::kVisibleRows - 1));
+            selection[0] = series - 1;
+            selection[1] = index;
+            selection[2] = index - scrolled * Menu::kColumns;
+            selection[3] = -scrolled;
+        }
+    } else {
+        selection[0] = std::max(0, stage - 1101);
+    }
+}
+
 bool acceptStage(std::string_view value, std::string& error) {
     int stage = 0;
     if (!parseInt(value, stage) || stage <= 0) {
         error = "needs a stage number above 0, not '" + std::string(value) + "'";
         return false;
     }
-    Sequence::setFirstScreen([stage] { return new Sequence::Game::Parent(gMode, stage); });
+    Sequence::setFirstScreen([stage] {
+        Sequence::Parent& root = *Sequence::Parent::instance();
+        storeSelectionFor(gMode, stage, root.stageList(), root.mSelection);
+        return new Sequence::Game::Parent(gMode, stage);
+    });
     return true;
 }
 

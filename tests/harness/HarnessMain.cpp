@@ -14,6 +14,7 @@
 #include <VuroZiv/Platform/SdlLayer.h>
 #include <VuroZiv/Trace.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,10 @@ int main(int argc, char** argv) {
         return fail("--script FILE is required (see --help)");
     }
 
+    std::error_code folderError;
+    if (std::filesystem::is_directory(scriptPath, folderError)) {
+        return fail("the script " + scriptPath + " is a folder");
+    }
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
         return fail("cannot read the script " + scriptPath);
@@ -135,10 +140,24 @@ int main(int argc, char** argv) {
     if (frames >= 0) {
         script.addEnd(static_cast<unsigned>(frames));
     }
+    using Action = VuroZiv::Platform::KeyScript::Action;
+    const auto& steps = script.steps();
+    if (std::none_of(steps.begin(), steps.end(),
+                     [](const auto& step) { return step.action == Action::END; })) {
+        // A run that waits for the game to end by itself may never end, and its memory grows all the while.
+        return fail(scriptPath + ": no 'end' line and no --frames, so the run would not stop");
+    }
 
     // Shots name files from where the harness was started; the run itself happens beside the archives, found
     // as the game finds them (a program without archives runs in its own folder).
     const std::filesystem::path startFolder = std::filesystem::current_path();
+    for (const auto& step : steps) {
+        const std::filesystem::path folder = (startFolder / step.path).parent_path();
+        if (step.action == Action::SHOT && !std::filesystem::is_directory(folder, folderError)) {
+            // Found now rather than after a long run that then has no picture to show.
+            return fail("the folder of the shot " + step.path + " does not exist");
+        }
+    }
     const Sequence::DataFolder data =
         Sequence::findDataFolder(Sequence::programFolder(), std::getenv("VELMORA_DATA_DIR"));
     const std::filesystem::path runFolder = data.found.empty() ? Sequence::programFolder() : data.found;
@@ -171,8 +190,6 @@ int main(int argc, char** argv) {
             int height = 0;
             VuroZiv::Graphics::Manager::getViewport(nullptr, nullptr, &width, &height);
             std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
-            std::error_code ignored;
-            std::filesystem::create_directories(target.parent_path(), ignored);
             if (!VuroZiv::Graphics::Manager::captureScreen(picture.data()) ||
                 !VuroZiv::Graphics::writePng(target.c_str(), width, height, picture.data())) {
                 std::fprintf(stderr, "velmora-harness: cannot save the screenshot %s\n", target.c_str());

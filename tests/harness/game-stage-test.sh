@@ -64,6 +64,14 @@ XDG_DATA_HOME="$work/home-pause" "$HARNESS" --script "$work/pause.txt" --stage "
     fail "the pause run"
 grep -q "^F $play screen Sequence::Game::Pause$" "$work/pause-run.txt" || fail "no pause screen at frame $play"
 
+# Leaving the game through the pause menu returns to the stage's place in free mode, as choosing it there would.
+printf '%s press p\n%s press down\n%s press down\n%s press z\n%s end\n' "$play" "$((play + 30))" "$((play + 40))" \
+    "$((play + 50))" "$((play + 200))" > "$work/leave.txt"
+XDG_DATA_HOME="$work/home-leave" "$HARNESS" --script "$work/leave.txt" --stage "$STAGE" > "$work/leave-run.txt" ||
+    fail "the run leaving through the pause menu"
+grep -q "screen Sequence::Free::Parent$" "$work/leave-run.txt" ||
+    fail "leaving the game did not return to free mode: $(grep screen "$work/leave-run.txt" | tail -2)"
+
 for shot in ready word chain pause clear; do
     if [ "${VZ_UPDATE_SHOTS:-0}" = 1 ]; then
         cp "$work/$shot.png" "$REFERENCES/$shot.png"
