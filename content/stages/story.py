@@ -87,9 +87,9 @@ CHAPTERS = [
         "seconds_per_drop": 12,
         "stages": [
             ("かざぐるま", "--clear 1 --width 5 --height 4 --turns 1 --turn R1 --decoys 2"),
-            ("ひだりまわり", "--clear 1 --width 5 --height 5 --turns 1 --turn L1 --decoys 2"),
+            ("ひだりまわり", "--clear 4 --length 3m --count 2 --width 5 --height 5 --pieces 8 --turns 1 --turn L1 --decoys 2"),
             ("くるりん星", "--clear 2 --width 6 --height 5 --pieces 9 --stars 3 --turns 1 --decoys 3"),
-            ("はんかいてん", "--clear 1 --width 6 --height 5 --turns 1 --turn I1 --decoys 3"),
+            ("はんかいてん", "--clear 2 --width 6 --height 5 --pieces 9 --stars 3 --turns 1 --turn I1 --decoys 3"),
             ("風車のことば", "--clear 5 --width 6 --height 5 --pieces 10 --turns 1 --decoys 3"),
             ("ふたつの風車", "--clear 5 --width 6 --height 6 --pieces 12 --turns 2 --decoys 4"),
             ("回る四文字", "--clear 4 --length 4m --count 2 --width 6 --height 6 --pieces 12 --turns 2 --decoys 4"),
@@ -200,7 +200,7 @@ CHAPTERS = [
             ("灰色のマント", "--clear 4 --length 4m --count 3 --width 8 --height 7 --pieces 18 --jumbo 1 --turns 1 --decoys 6"),
             ("あつまった葉っぱ", "--clear 3 --length 3m --count 3 --width 8 --height 7 --pieces 20 --stars 6 --arrows 2 --turns 1 --jumbo 1 --decoys 10"),
             ("塔のてっぺん", "--clear 3 --length 3m --count 3 --width 8 --height 7 --pieces 18 --arrows 1 --turns 2 --jumbo 1 --decoys 7 --tokoroten 8"),
-            ("ことばの木へ", "--clear 6 --length 4 --count 1 --width 8 --height 8 --pieces 22 --arrows 1 --turns 1 --jumbo 1 --decoys 8"),
+            ("ことばの木へ", "--clear 6 --length 3 --count 2 --width 8 --height 8 --pieces 20 --arrows 1 --turns 1 --jumbo 1 --decoys 10"),
         ],
         # The first four are played before the turn at the top of the tower (そべ), the last four after it
         # (ろくべ), so the lines go by place, not by stage; so do the names, which climb the tower.
