@@ -1,7 +1,9 @@
 // The scripted harness saves "<frame> shot <path.png>" pictures: the logical screen of that frame, after it
 // is drawn, relative to the folder the harness was started from.
 #include <gtest/gtest.h>
+
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,9 +38,12 @@ Picture readPng(const std::filesystem::path& path) {
 } // namespace
 
 TEST(HarnessShot, ShotsAreTheLogicalPictureOfTheirFrame) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "graphics-harness-shot";
+    // Per process: runs of other checkouts on the same machine share the temporary folder.
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("graphics-harness-shot-" + std::to_string(getpid()));
     std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
+    // A shot's folder must exist before the run: the harness refuses a script that would lose its pictures.
+    std::filesystem::create_directories(work / "sub");
     std::ofstream(work / "script.txt") << "1 shot one.png\n2 shot sub/two.png\n3 end\n";
     const std::string command =
         "cd " + work.string() + " && " + VZ_SHOT_HARNESS + " --script script.txt > out.txt";
