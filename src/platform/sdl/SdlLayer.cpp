@@ -220,6 +220,8 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     SDL_EventState(SDL_DROPBEGIN, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    // SDL starts with text input on: an input method in kana mode would then take the letter keys.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -340,10 +342,10 @@ bool SdlLayer::nextEvent(Event& event) {
                 event.type = EventType::TOGGLE_FULL_SCREEN;
                 return true;
             }
-            mState->keys.press(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
+            mState->keys.press(Input::virtualKeyFromSdlKey(e.key.keysym.scancode, e.key.keysym.sym));
             break;
         case SDL_KEYUP:
-            mState->keys.release(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
+            mState->keys.release(Input::virtualKeyFromSdlKey(e.key.keysym.scancode, e.key.keysym.sym));
             break;
         case SDL_MOUSEWHEEL: {
             const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;

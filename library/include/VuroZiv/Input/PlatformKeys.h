@@ -9,6 +9,10 @@ namespace VuroZiv::Input {
 
 // The virtual key of an SDL key symbol (SDL_Keycode); 0 for keys the framework does not know.
 int virtualKeyFromSdlKeycode(std::int32_t keycode);
+// The virtual key of a physical key (SDL_Scancode) that types `keycode` on the current layout: by what it
+// types where the framework knows that symbol (a Latin letter moves with the layout, as on AZERTY), by its
+// position on the letter and digit rows otherwise (Cyrillic, Greek), so that every layout reaches every key.
+int virtualKeyFromSdlKey(int scancode, std::int32_t keycode);
 // The keyboard as SDL sees it now, as 256 virtual-key states (1 = down). Needs SDL's video subsystem.
 void readSdlKeyboard(std::uint8_t keys[256]);
 
