@@ -1,3 +1,5 @@
+#include "SdlPads.h"
+
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Input/PlatformKeys.h>
 #include <VuroZiv/Input/VirtualKey.h>
@@ -26,6 +28,7 @@ struct SdlLayer::State {
     int glVersion = 0;
     // SDL's key state shows only the moment of the snapshot: taps between two frames are kept here.
     KeyLatch keys;
+    SdlPads pads;
     std::string windowFailure;
     bool lossReported = false;
 };
@@ -140,9 +143,16 @@ SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {
 
 SdlLayer::~SdlLayer() {
     destroyWindow();
+    const bool padsStarted = mState->pads.isStarted();
     // A lost window took its resources with it; asking the window system to free them again only fails.
-    if (mState->videoStarted && !gWindowLost.load()) {
+    if (gWindowLost.load()) {
+        return;
+    }
+    mState->pads.stop();
+    if (mState->videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (mState->videoStarted || padsStarted) {
         SDL_Quit();
     }
 }
@@ -220,6 +230,7 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     SDL_EventState(SDL_DROPBEGIN, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    mState->pads.start();
     // SDL starts with text input on: an input method in kana mode would then take the letter keys.
     SDL_StopTextInput();
     return true;
@@ -347,6 +358,13 @@ bool SdlLayer::nextEvent(Event& event) {
         case SDL_KEYUP:
             mState->keys.release(Input::virtualKeyFromSdlKey(e.key.keysym.scancode, e.key.keysym.sym));
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            mState->pads.handle(e, mState->keys);
+            break;
         case SDL_MOUSEWHEEL: {
             const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             if (y != 0) {
@@ -376,8 +394,21 @@ bool SdlLayer::nextEvent(Event& event) {
 void SdlLayer::readKeyboard(std::uint8_t keys[256]) {
     if (mState->videoStarted) {
         Input::readSdlKeyboard(keys);
+        mState->pads.read(keys);
         mState->keys.apply(keys);
     }
+}
+
+void SdlLayer::readPads(std::uint8_t keys[256]) {
+    mState->pads.read(keys);
+    if (!mState->videoStarted) {
+        // Nothing takes this layer's events: the pads' would only pile up.
+        SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+    }
+}
+
+bool SdlLayer::setVirtualPad(int control, bool down) {
+    return mState->pads.setVirtual(control, down);
 }
 
 void SdlLayer::showMessageBox(const char* caption, const char* text) {

@@ -75,8 +75,17 @@ public:
     // Takes the next pending window event; false when none is waiting. Never blocks.
     virtual bool nextEvent(Event& event) = 0;
 
-    // The down state (1) of the 256 virtual keys (Input/VirtualKey.h) at this moment.
+    // The down state (1) of the 256 virtual keys (Input/VirtualKey.h) at this moment, game pads included.
     virtual void readKeyboard(std::uint8_t keys[256]) = 0;
+    // Marks the virtual keys that the connected game pads hold down at this moment; leaves the others alone.
+    virtual void readPads(std::uint8_t keys[256]) { (void)keys; }
+    // Sets a control (Input/PadControl.h) of a pad made for tests and scripts, connected on first use. False
+    // with a debug line when no such pad can be made.
+    virtual bool setVirtualPad(int control, bool down) {
+        (void)control;
+        (void)down;
+        return false;
+    }
 
     // An error box (UTF-8 texts) owned by the window when there is one; returns when it is closed.
     virtual void showMessageBox(const char* caption, const char* text) = 0;
