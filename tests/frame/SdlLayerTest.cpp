@@ -55,9 +55,28 @@ constexpr int letter(char c) {
     return Input::VKEY_A + (c - 'a');
 }
 
-TEST_F(SdlLayerTest, TextInputIsOffSoNoInputMethodTakesTheLetterKeys) {
+TEST_F(SdlLayerTest, ResizableWindowWithoutTextInput) {
     ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    // With text input on, an input method in kana mode would take the letter keys.
     EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window*>(layer.windowHandle())) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(SdlLayerTest, F11TogglesFullScreenUnseenByTheGame) {
+    ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F11;
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    Platform::Event event;
+    bool toggled = false;
+    while (!toggled && layer.nextEvent(event)) {
+        toggled = event.type == Platform::EventType::TOGGLE_FULL_SCREEN;
+    }
+    EXPECT_TRUE(toggled);
+    EXPECT_EQ(keysDown(true), std::vector<int>{});
 }
 
 TEST_F(SdlLayerTest, PadControlsReadAsTheKeysTheyStandFor) {

@@ -199,6 +199,9 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     if (request.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (request.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     // Multisampling when asked and available; a visual without it is the fallback, not a failure.
     for (int samples : {request.antiAlias ? 4 : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -223,6 +226,8 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
         return false;
     }
     SDL_GL_MakeCurrent(mState->window, mState->context);
+    // Small enough for any screen, large enough that the text stays readable.
+    SDL_SetWindowMinimumSize(mState->window, 320, 240);
     outliveWindowLoss(mState->window);
     // Some servers refuse a swap interval (Xvfb does); the frame pacing holds the rate then.
     SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
@@ -350,6 +355,11 @@ bool SdlLayer::nextEvent(Event& event) {
             if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
                 // The chord belongs to the window: its Return must not also confirm a menu item.
                 mState->keys.swallow(Input::VKEY_RETURN);
+                event.type = EventType::TOGGLE_FULL_SCREEN;
+                return true;
+            }
+            if (e.key.keysym.sym == SDLK_F11) {
+                mState->keys.swallow(Input::VKEY_F1 + 10);
                 event.type = EventType::TOGGLE_FULL_SCREEN;
                 return true;
             }

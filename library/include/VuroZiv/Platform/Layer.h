@@ -16,7 +16,7 @@ enum class EventType {
     FOCUS_GAINED,       //
     FOCUS_LOST,         //
     WHEEL,              // one notch; value > 0 away from the user
-    TOGGLE_FULL_SCREEN, // Alt+Enter
+    TOGGLE_FULL_SCREEN, // Alt+Enter or F11
     MAXIMIZE,           // the window manager's maximise command
     DROP_BEGIN,         // a drop of one or more files starts
     DROP_FILE,          // one dropped file; text is its name
@@ -43,6 +43,8 @@ struct WindowRequest {
     bool vsync = true;
     bool antiAlias = true;
     bool dragAndDrop = false;
+    // The player may resize the window; the picture keeps its shape inside.
+    bool resizable = true;
 };
 
 class Layer {
