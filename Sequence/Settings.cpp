@@ -72,13 +72,15 @@ bool parseSettings(std::string_view text, Settings& settings, std::string& probl
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t newline = text.find('\n');
-        std::string_view line = trim(text.substr(0, newline));
+        std::string_view line = text.substr(0, newline);
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        // No value holds these characters: a comment may follow anything.
+        line = trim(line.substr(0, line.find_first_of("#;")));
         const auto fail = [&](const std::string& reason) {
             problem = "line " + std::to_string(lineNumber) + ": " + reason;
             return false;
         };
-        if (line.empty() || line.front() == '#' || line.front() == ';') {
+        if (line.empty()) {
             continue;
         }
         if (line.front() == '[') {

@@ -22,7 +22,8 @@ struct Settings {
 // $XDG_CONFIG_HOME/ヴェルモラ/settings.ini, else ~/.config/ヴェルモラ/settings.ini; empty without a home.
 std::string settingsPath();
 
-// Reads the text of a settings file into `settings`. Keys it does not know are left alone. False with the
+// Reads the text of a settings file into `settings`; '#' and ';' start comments, also after a value. Keys it
+// does not know are left alone. False with the
 // reason (naming the line) when a line is neither a section, a key = value pair nor a comment, or a value
 // is out of its range; `settings` is then unchanged.
 bool parseSettings(std::string_view text, Settings& settings, std::string& problem);

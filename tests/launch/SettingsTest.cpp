@@ -45,10 +45,10 @@ TEST(Settings, RoundTripThroughTheFile) {
 TEST(Settings, HandWrittenFilesAreReadAndDamagedOnesLeaveTheDefaults) {
     Settings read;
     std::string problem;
-    ASSERT_TRUE(
-        Sequence::parseSettings("; edited by hand\n[sound]\r\n  music_volume=40  \n[window]\nfullscreen = "
-                                "true\nunknown = 3\n[later]\nwidth = 1\n",
-                                read, problem))
+    ASSERT_TRUE(Sequence::parseSettings(
+        "; edited by hand\n[sound]\r\n  music_volume=40  # quieter\n[window]\nfullscreen = "
+        "true\nunknown = 3\n[later]\nwidth = 1\n",
+        read, problem))
         << problem;
     EXPECT_EQ(read, (Settings{800, 600, true, 40, 100}));
 
