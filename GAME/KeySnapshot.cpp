@@ -24,3 +24,7 @@ bool isKeyRepeated(const KeySnapshot& keys, int key, unsigned counters[4]) {
     ++n;
     return n > 30 && n % 3 == 0;
 }
+
+bool isBackTriggered(const KeySnapshot& keys) {
+    return keys.isTriggered('x') || keys.isTriggered(KeySnapshot::KEY_ESC);
+}

@@ -31,7 +31,7 @@ int State::menuStep(const KeySnapshot& keys, int& cursor, int lastItem, int prev
         }
         return -1;
     }
-    if (backLeaves && keys.isTriggered('x')) {
+    if (backLeaves && isBackTriggered(keys)) {
         cursor = 0;
         return 0;
     }
@@ -67,7 +67,7 @@ int State::updateViewDic(const KeySnapshot& keys) {
         d = 1;
     }
     if (d == 0) {
-        if (keys.isTriggered('x')) {
+        if (isBackTriggered(keys)) {
             mMenuIndex = 0;
             return 0;
         }

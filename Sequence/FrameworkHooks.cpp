@@ -1,9 +1,11 @@
 // The game's two framework hooks: the fixed configuration, and the per-frame driver of the screens.
 #include "Sequence/CommandLine.h"
 #include "Sequence/Parent.h"
+#include "Sequence/PlayerSettings.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 
+#include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Moji.h>
 #include <VuroZiv/Trace.h>
@@ -14,13 +16,49 @@ namespace Sequence {
 namespace {
 SoundPlayer* gSoundPlayer = nullptr;
 
+struct PlayerSettings {
+    Settings read;
+    std::string path; // empty: no file
+    bool startedFullScreen = false;
+};
+PlayerSettings gSettings;
+
+// The window as the player left it goes back to the file; an untouched one is not written again. The
+// full-screen choice is kept only when the player changed it, so that one --fullscreen start stays one start.
+void keepWindowSettings() {
+    if (gSettings.path.empty() || !VuroZiv::WindowCreator::exists()) {
+        return;
+    }
+    const VuroZiv::WindowCreator window = VuroZiv::WindowCreator::instance();
+    Settings now = gSettings.read;
+    window.windowedSize(now.windowWidth, now.windowHeight);
+    if (window.isFullScreen() != gSettings.startedFullScreen) {
+        now.fullScreen = window.isFullScreen();
+    }
+    if (now == gSettings.read) {
+        return;
+    }
+    std::string problem;
+    if (writeSettings(gSettings.path, now, problem)) {
+        gSettings.read = now;
+    } else {
+        VuroZiv::debugStream() << "Settings : " << problem << VuroZiv::endl;
+    }
+}
+
 // The root goes first: its destruction writes the save file. Then the voices and their refill threads.
 void releaseGame() {
     Parent::destroy();
     delete gSoundPlayer;
     gSoundPlayer = nullptr;
+    keepWindowSettings();
 }
 } // namespace
+
+void usePlayerSettings(const Settings& settings, const std::string& path) {
+    gSettings.read = settings;
+    gSettings.path = path;
+}
 
 SoundPlayer& sound() {
     VZ_ASSERT(gSoundPlayer && "SoundPlayer : not created.");
@@ -38,10 +76,13 @@ namespace VuroZiv {
 void Framework::configure(Configuration configuration) {
     configuration.setWidth(800);
     configuration.setHeight(600);
-    // Windowed unless the player asked otherwise on the command line.
+    // The command line wins over the settings file.
     const Sequence::CommandLine options =
         Sequence::parseCommandLine(VuroZiv::WindowCreator::instance().commandLine());
-    configuration.enableFullScreen(options.fullScreen.value_or(false));
+    const bool fullScreen = options.fullScreen.value_or(Sequence::gSettings.read.fullScreen);
+    configuration.enableFullScreen(fullScreen);
+    Sequence::gSettings.startedFullScreen = fullScreen;
+    configuration.setWindowSize(Sequence::gSettings.read.windowWidth, Sequence::gSettings.read.windowHeight);
     configuration.enableVSync(true);
     // The window title is Shift-JIS like every other text of the game.
     configuration.setTitle(Moji::toCp932("ヴェルモラ").c_str());
@@ -64,6 +105,7 @@ void Framework::update() {
     }
     if (!gSoundPlayer) {
         gSoundPlayer = new SoundPlayer();
+        gSoundPlayer->setLevels(Sequence::gSettings.read.musicVolume, Sequence::gSettings.read.effectsVolume);
     }
     Sequence::Parent::instance()->update();
     if (isEndRequested()) {

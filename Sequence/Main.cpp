@@ -1,8 +1,10 @@
 // The game's process entry: the real platform, run from the folder that holds the archives.
 #include "Sequence/CommandLine.h"
 #include "Sequence/DataFolder.h"
+#include "Sequence/PlayerSettings.h"
 
 #include <VuroZiv/Assert.h>
+#include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/Platform/SdlLayer.h>
 
@@ -49,6 +51,15 @@ int main(int argc, char** argv) {
         commandLine += (commandLine.empty() ? "" : " ");
         commandLine += argument;
     }
+    Sequence::Settings settings;
+    const std::string settingsPath = Sequence::settingsPath();
+    if (std::string problem;
+        !settingsPath.empty() && !Sequence::readSettings(settingsPath, settings, problem)) {
+        // Left as it is until the game writes its own over it at the end.
+        VuroZiv::debugStream() << "Settings : ignored, " << problem << VuroZiv::endl;
+    }
+    Sequence::usePlayerSettings(settings, settingsPath);
+
     VuroZiv::setCriticalErrorBox(&VuroZiv::Platform::SdlLayer::showCriticalErrorBox);
     VuroZiv::Platform::SdlLayer layer;
     return VuroZiv::Platform::run(layer, commandLine);

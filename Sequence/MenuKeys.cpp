@@ -14,7 +14,7 @@ MenuKeys readMenuKeys(unsigned repeatCounters[4]) {
     keys.left = VuroZiv::Input::isKeyRepeated(Key::KEY_LEFT, repeatCounters);
     keys.right = VuroZiv::Input::isKeyRepeated(Key::KEY_RIGHT, repeatCounters);
     keys.confirm = keyboard.isTriggered('z') || keyboard.isTriggered(Key::KEY_RETURN);
-    keys.back = keyboard.isTriggered('x');
+    keys.back = keyboard.isTriggered('x') || keyboard.isTriggered(Key::KEY_ESC);
     return keys;
 }
 

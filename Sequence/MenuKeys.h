@@ -2,7 +2,7 @@
 
 namespace Sequence {
 
-// One frame of a menu's keys: the cursor keys after auto-repeat, Z or Enter, and X.
+// One frame of a menu's keys: the cursor keys after auto-repeat, Z or Enter, and X or Escape.
 struct MenuKeys {
     bool up = false;
     bool down = false;

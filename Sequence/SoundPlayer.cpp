@@ -7,7 +7,9 @@
 #include <VuroZiv/Sound/Dix/OggVorbisMemory.h>
 #include <VuroZiv/Sound/Manager.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -130,13 +132,43 @@ SoundPlayer::SoundPlayer(const VuroZiv::Sound::Mixer& device) : mDevice(device) 
 // The voices are members declared after the decoders and the device, so they go first.
 SoundPlayer::~SoundPlayer() = default;
 
+int SoundPlayer::percentToHundredthsOfDecibel(int percent) {
+    if (percent <= 0) {
+        return -10000;
+    }
+    if (percent >= 100) {
+        return 0;
+    }
+    return std::max(-10000, static_cast<int>(std::lround(2000.0 * std::log10(percent / 100.0))));
+}
+
+void SoundPlayer::setLevels(int musicPercent, int effectsPercent) {
+    mMusicLevel = percentToHundredthsOfDecibel(musicPercent);
+    mEffectsLevel = percentToHundredthsOfDecibel(effectsPercent);
+    if (mMusic.isReady()) {
+        mMusic.setVolume(std::max(-10000, mBgmVolume + mMusicLevel));
+    }
+    const auto follow = [this](auto& voices) {
+        for (Dix::StreamPlayer& voice : voices) {
+            if (voice.isReady()) {
+                voice.setVolume(mEffectsLevel);
+            }
+        }
+    };
+    follow(mGeneral);
+    follow(mMenuMove);
+    follow(mFastScroll);
+}
+
 void SoundPlayer::playBgm(int index) {
     trace("bgm", index);
     Dix::sp<Dix::OggDecoder> decoder = openDecoder(musicFileName(index));
     mMusic.reset();
     mBgmPlaying = false;
+    mBgmVolume = 0; // a quieter track ends with its track
     if (mMusic.prepare(decoder)) {
         mMusic.decoder()->setLoop(true);
+        mMusic.setVolume(mMusicLevel);
         mMusic.play();
         mBgmPlaying = true;
     }
@@ -160,6 +192,7 @@ void SoundPlayer::playSe(int id) {
         voice.reset();
         if (voice.prepare(mEffects[id])) {
             voice.decoder()->setLoop(false);
+            voice.setVolume(mEffectsLevel);
             voice.play();
         }
         mGeneralNext = (mGeneralNext + 1) % GENERAL_VOICES;
@@ -190,8 +223,9 @@ void SoundPlayer::stopVoice(Dix::StreamPlayer& voice) {
 
 void SoundPlayer::setBgmVolume(int hundredthsOfDecibel) {
     trace("volume", hundredthsOfDecibel);
+    mBgmVolume = hundredthsOfDecibel;
     if (mMusic.isReady()) {
-        mMusic.setVolume(hundredthsOfDecibel);
+        mMusic.setVolume(std::max(-10000, hundredthsOfDecibel + mMusicLevel));
     }
 }
 

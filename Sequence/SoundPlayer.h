@@ -41,6 +41,11 @@ public:
     void stopSe();
     // Hundredths of a decibel on the music voice: 0 full, -1000 ten decibels quieter.
     void setBgmVolume(int hundredthsOfDecibel);
+    // The player's loudness of music and of effects, 0 (silent) ... 100 (full); every voice follows it, the
+    // music under whatever setBgmVolume asks for.
+    void setLevels(int musicPercent, int effectsPercent);
+    // Hundredths of a decibel for a loudness of 0 ... 100: 0 at 100, -10000 (silent) at 0.
+    static int percentToHundredthsOfDecibel(int percent);
     // A track was started and not stopped since.
     bool isBgmPlaying() const { return mBgmPlaying; }
 
@@ -77,4 +82,7 @@ private:
     std::array<Dix::StreamPlayer, GENERAL_VOICES> mGeneral;
     int mGeneralNext = 0;
     bool mBgmPlaying = false;
+    int mMusicLevel = 0;   // hundredths of a decibel
+    int mEffectsLevel = 0; // hundredths of a decibel
+    int mBgmVolume = 0;    // what setBgmVolume asked for the current track
 };

@@ -113,7 +113,7 @@ void Title::handleMenuKeys() {
     } else if (keyboard.isTriggered(Key::KEY_DOWN)) {
         sound().playSe(SE_MENU_MOVE);
         mCursor = mCursor + 1 > ITEM_EXIT ? ITEM_STORY : mCursor + 1;
-    } else if (keyboard.isTriggered('x')) {
+    } else if (keyboard.isTriggered('x') || keyboard.isTriggered(Key::KEY_ESC)) {
         sound().playSe(SE_BACK);
         mMenuShown = 0;
         mCursor = ITEM_STORY;

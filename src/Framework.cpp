@@ -43,6 +43,10 @@ void Framework::Configuration::setWidth(int width) {
 void Framework::Configuration::setHeight(int height) {
     mImpl->mHeight = height;
 }
+void Framework::Configuration::setWindowSize(int width, int height) {
+    mImpl->mWindowWidth = width;
+    mImpl->mWindowHeight = height;
+}
 void Framework::Configuration::enableFullScreen(bool on) {
     mImpl->mFullScreen = on;
 }

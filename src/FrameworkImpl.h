@@ -17,6 +17,8 @@ class Framework::Configuration::Impl {
 public:
     int mWidth = 640;
     int mHeight = 480;
+    int mWindowWidth = 0;
+    int mWindowHeight = 0;
     bool mFullScreen = false;
     bool mForbidFullScreen = false;
     bool mDragAndDrop = false;

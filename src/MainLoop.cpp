@@ -109,6 +109,9 @@ int run(Layer& layer, std::string commandLine) {
     const Framework::Configuration::Impl& configuration = framework->mConfiguration;
     window->mWidth = configuration.mWidth;
     window->mHeight = configuration.mHeight;
+    const bool windowSizeSet = configuration.mWindowWidth > 0 && configuration.mWindowHeight > 0;
+    window->mWindowWidth = windowSizeSet ? configuration.mWindowWidth : configuration.mWidth;
+    window->mWindowHeight = windowSizeSet ? configuration.mWindowHeight : configuration.mHeight;
     window->mTitle = configuration.mTitle;
     window->mFullScreen = configuration.mFullScreen;
     window->mForbidFullScreen = configuration.mForbidFullScreen;
@@ -133,7 +136,7 @@ int run(Layer& layer, std::string commandLine) {
     }
     if (window->mFullScreen) {
         // Where the window goes when it leaves full screen.
-        window->mWindowedRect = Rect{0, 0, window->mWidth, window->mHeight};
+        window->mWindowedRect = Rect{0, 0, window->mWindowWidth, window->mWindowHeight};
     }
     window->mStarted = true;
     // From here the frame procedure owns the framework and deletes it when the end comes.

@@ -36,8 +36,8 @@ WindowCreator::Impl* WindowCreator::Impl::instance() {
 bool WindowCreator::Impl::createWindow(bool vsync, bool antiAlias) {
     Platform::WindowRequest request;
     request.titleUtf8 = Moji::toUtf8(mTitle);
-    request.width = mWidth;
-    request.height = mHeight;
+    request.width = mWindowWidth;
+    request.height = mWindowHeight;
     request.fullScreen = mFullScreen;
     request.vsync = vsync;
     request.antiAlias = antiAlias;
@@ -173,6 +173,12 @@ int WindowCreator::width() const {
 }
 int WindowCreator::height() const {
     return mImpl->mHeight;
+}
+void WindowCreator::windowedSize(int& width, int& height) const {
+    const Platform::Rect rect = mImpl->mFullScreen ? mImpl->mWindowedRect : mImpl->layer().windowRect();
+    const bool known = rect.width > 0 && rect.height > 0;
+    width = known ? rect.width : mImpl->mWindowWidth;
+    height = known ? rect.height : mImpl->mWindowHeight;
 }
 void WindowCreator::drawableSize(int& width, int& height) const {
     mImpl->layer().drawableSize(width, height);

@@ -36,6 +36,8 @@ public:
 
     int mWidth = 640;
     int mHeight = 480;
+    int mWindowWidth = 640; // the size the window opens with when windowed
+    int mWindowHeight = 480;
     bool mFullScreen = false;
     bool mMinimized = false;
     bool mActive = false;

@@ -20,7 +20,7 @@ Base* Play::update(Parent* parent) {
         next = new Clear(parent, true);
     } else if (state.isTimeUp()) {
         next = new TimeUp(parent, true);
-    } else if (keys.isTriggered('p') || keys.isTriggered(' ')) {
+    } else if (keys.isTriggered('p') || keys.isTriggered(' ') || keys.isTriggered(KeySnapshot::KEY_ESC)) {
         next = new Pause(parent);
     } else if (keys.isTriggered('d')) {
         next = new ViewDic(parent);

@@ -1,3 +1,4 @@
+#include <VuroZiv/Input/PadControl.h>
 #include <VuroZiv/Input/VirtualKey.h>
 #include <VuroZiv/Platform/KeyScript.h>
 
@@ -45,6 +46,33 @@ TEST(KeyScript, StepsComeInFrameOrderWithPressesSplit) {
     EXPECT_EQ(script.steps()[5].frame, 3u);
 }
 
+TEST(KeyScript, PadControlsAreStepsOfTheirOwn) {
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("4 down pad:stick-left\n2 press pad:a\n6 up pad:stick-left\n", error)) << error;
+    EXPECT_TRUE(script.hasPadSteps());
+    struct Expected {
+        unsigned frame;
+        Action action;
+        int control;
+    };
+    const Expected expected[] = {
+        {2, Action::DOWN, VuroZiv::Input::PAD_A},
+        {3, Action::UP, VuroZiv::Input::PAD_A},
+        {4, Action::DOWN, VuroZiv::Input::PAD_STICK_LEFT},
+        {6, Action::UP, VuroZiv::Input::PAD_STICK_LEFT},
+    };
+    ASSERT_EQ(script.steps().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(script.steps()[i].frame, expected[i].frame) << i;
+        EXPECT_EQ(script.steps()[i].action, expected[i].action) << i;
+        EXPECT_EQ(script.steps()[i].padControl, expected[i].control) << i;
+        EXPECT_EQ(script.steps()[i].virtualKey, 0) << i;
+    }
+    ASSERT_TRUE(script.parse("2 press a\n", error));
+    EXPECT_FALSE(script.hasPadSteps());
+}
+
 TEST(KeyScript, BadLinesAreRefusedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -64,6 +92,9 @@ TEST(KeyScript, BadLinesAreRefusedWithTheirNumber) {
         {"1 end now\n", "line 1: unexpected 'now'"},
         {"1 press z z\n", "line 1: unexpected 'z'"},
         {"1 shot\n", "line 1: shot needs a file name"},
+        {"1 press pad:z\n", "line 1: unknown pad control 'pad:z'"},
+        {"1 press pad:\n", "line 1: unknown pad control 'pad:'"},
+        {"1 press pad:A\n", "line 1: unknown pad control 'pad:A'"},
     };
     for (const Case& c : cases) {
         KeyScript script;

@@ -295,6 +295,47 @@ TEST(Keyboard, SdlKeySymbolsMapToVirtualKeys) {
     EXPECT_EQ(Keyboard::virtualKey('.'), Input::VKEY_PERIOD);
 }
 
+// What a physical key types differs by layout; SDL reports the pair, and these are the pairs each layout
+// gives (Xvfb cannot switch layouts, so the pairs are written out).
+TEST(Keyboard, EveryLayoutReachesTheLetterKeys) {
+    struct Case {
+        const char* layout;
+        SDL_Scancode position;
+        SDL_Keycode types;
+        int virtualKey;
+    };
+    constexpr int A = Input::VKEY_A;
+    const Case cases[] = {
+        {"us", SDL_SCANCODE_Z, SDLK_z, A + 'z' - 'a'},
+        {"us", SDL_SCANCODE_P, SDLK_p, A + 'p' - 'a'},
+        {"us", SDL_SCANCODE_1, SDLK_1, Input::VKEY_0 + 1},
+        {"us", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, Input::VKEY_NONE},
+        {"jp", SDL_SCANCODE_X, SDLK_x, A + 'x' - 'a'},
+        {"jp", SDL_SCANCODE_D, SDLK_d, A + 'd' - 'a'},
+        {"jp", SDL_SCANCODE_INTERNATIONAL3, 0xA5, Input::VKEY_NONE}, // the yen key
+        {"jp", SDL_SCANCODE_GRAVE, SDLK_UNKNOWN, Input::VKEY_NONE},  // half/full width
+        {"ru", SDL_SCANCODE_Z, 0x44F, A + 'z' - 'a'},                // я
+        {"ru", SDL_SCANCODE_X, 0x447, A + 'x' - 'a'},                // ч
+        {"ru", SDL_SCANCODE_P, 0x437, A + 'p' - 'a'},                // з
+        {"ru", SDL_SCANCODE_D, 0x432, A + 'd' - 'a'},                // в
+        {"ru", SDL_SCANCODE_PERIOD, 0x44E, Input::VKEY_NONE},        // ю: no letter position
+        {"ru", SDL_SCANCODE_SLASH, SDLK_PERIOD, Input::VKEY_PERIOD},
+        {"el", SDL_SCANCODE_Z, 0x3B6, A + 'z' - 'a'}, // ζ
+        {"fr", SDL_SCANCODE_W, SDLK_z, A + 'z' - 'a'},
+        {"fr", SDL_SCANCODE_Z, SDLK_w, A + 'w' - 'a'},
+        {"fr", SDL_SCANCODE_Q, SDLK_a, A},
+        {"fr", SDL_SCANCODE_SEMICOLON, SDLK_m, A + 'm' - 'a'},
+        {"fr", SDL_SCANCODE_M, SDLK_COMMA, Input::VKEY_COMMA},
+        {"fr", SDL_SCANCODE_1, SDLK_AMPERSAND, Input::VKEY_0 + 1},
+        {"fr", SDL_SCANCODE_0, 0xE0, Input::VKEY_0}, // à
+        {"fr", SDL_SCANCODE_RETURN, SDLK_RETURN, Input::VKEY_RETURN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Input::virtualKeyFromSdlKey(c.position, c.types), c.virtualKey)
+            << c.layout << " " << SDL_GetScancodeName(c.position);
+    }
+}
+
 TEST(Keyboard, WithoutManagerOrPlatformEveryKeyIsUp) {
     EXPECT_FALSE(Input::Manager::exists());
     EXPECT_FALSE(Input::Manager::keyboard().isOn('z'));

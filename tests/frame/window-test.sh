@@ -1,7 +1,8 @@
 #!/bin/bash
 # The game's window on a virtual X display, driven by instant key taps as xdotool sends them: 800 x 600, titled
 # ヴェルモラ; Space opens the title menu, Up reaches its last item, Alt+Enter goes to full screen (the whole
-# 1024 x 768 screen) and back while the game runs on, and Return then ends it with exit code 0. A hang-up or
+# 1024 x 768 screen) and back while the game runs on, and Return then ends it with exit code 0. The window size
+# and full-screen choice are kept in the settings file, resizable, F11 as Alt+Enter. A hang-up or
 # termination signal, or the window destroyed or its connection cut by another client, ends a run in order,
 # save written, exit code 0. Without a display the game says so in one line and exits with 1.
 # usage: window-test.sh <velmora>
@@ -25,12 +26,14 @@ fail() {
 
 work=$(mktemp -d)
 trap 'kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
-# The save goes to a folder of the test's own.
+# The save and the settings go to folders of the test's own.
 export XDG_DATA_HOME="$work/data"
+export XDG_CONFIG_HOME="$work/config"
+settings="$XDG_CONFIG_HOME/ヴェルモラ/settings.ini"
 
-# start <seconds>: runs the game, waits for its window, focuses it and gives it that long to load.
+# start <seconds> [option]: runs the game, waits for its window, focuses it and gives it that long to load.
 start() {
-    "$velmora" 2>"$work/velmora.err" &
+    "$velmora" ${2:-} 2>"$work/velmora.err" &
     pid=$!
     window=""
     for _ in $(seq 100); do
@@ -90,6 +93,45 @@ tap Return
 ends 5
 [ "$code" = 0 ] || fail "Space, Up, Return: exit code '$code' (empty: still running)"
 [ -f "$XDG_DATA_HOME/ヴェルモラ/savedata.dat" ] || fail "no save written at the end"
+[ -e "$settings" ] && fail "settings written though the window ended as it began: $(cat "$settings")"
+
+# The size from the settings; the player resizes the window (the picture follows, letterboxed), F11 goes to
+# full screen and back, and the new size is kept for the next start.
+mkdir -p "$(dirname "$settings")"
+printf '[window]\nwidth = 640\nheight = 400\n[sound]\nmusic_volume = 30\n' >"$settings"
+start 10
+size 640x400
+xdotool windowsize "$window" 900 500
+size 900x500
+tap F11
+size 1024x768
+tap F11
+size 900x500
+tap space
+tap Up
+tap Return
+ends 5
+[ "$code" = 0 ] || fail "resized run: exit code '$code'"
+grep -q '^width = 900$' "$settings" && grep -q '^height = 500$' "$settings" &&
+    grep -q '^fullscreen = false$' "$settings" && grep -q '^music_volume = 30$' "$settings" ||
+    fail "settings after resizing: $(cat "$settings")"
+
+# The command line wins over the file.
+sed -i 's/^fullscreen = false$/fullscreen = true/' "$settings"
+start 1 --windowed
+size 900x500
+kill -TERM "$pid"
+ends 5
+
+# A damaged file: one line says so, the game starts as it would without one.
+printf '[window]\nwidth = huge\n' >"$settings"
+start 1
+size 800x600
+kill -TERM "$pid"
+ends 5
+[ "$(grep -c 'Settings : ignored' "$work/velmora.err")" = 1 ] ||
+    fail "damaged settings: wanted one debug line, got: $(cat "$work/velmora.err")"
+rm -f "$settings"
 
 for signal in HUP TERM INT; do
     rm -rf "$XDG_DATA_HOME"

@@ -49,6 +49,9 @@ const char* const USAGE =
     "usage: velmora-harness --script FILE [--frames N] [--time SECONDS] [--trace-game] [--frame-stats FILE]\n"
     "Runs the game under the scripted driver from the folder of the program and its archives.\n"
     "  --script FILE    key script: '<frame> down|up|press <key>', '<frame> end', '<frame> shot <file.png>'\n"
+    "                   (a key is a-z, 0-9, space, return, escape, up, ..., f1-f12, or a pad control: "
+    "pad:a,\n"
+    "                   pad:b, pad:x, pad:y, pad:start, pad:back, pad:up, ..., pad:stick-left, ...)\n"
     "  --frames N       end the application before frame N, as '<N> end' would\n"
     "  --time SECONDS   the calendar time that seeds the random sequences (default 0)\n"
     "  --trace-game     also trace the game state of every frame of a running stage\n"
@@ -174,6 +177,12 @@ int main(int argc, char** argv) {
         display = std::make_unique<VuroZiv::Platform::SdlLayer>();
     }
     VuroZiv::Platform::ScriptedLayer layer(display.get());
+    // Pad steps press SDL's virtual pad, which needs SDL but no window.
+    std::unique_ptr<VuroZiv::Platform::SdlLayer> pads;
+    if (!display && script.hasPadSteps()) {
+        pads = std::make_unique<VuroZiv::Platform::SdlLayer>();
+        layer.setPadDevice(pads.get());
+    }
     const bool shotsWanted = script.hasShots();
     layer.setScript(std::move(script));
     layer.setCalendarSeconds(calendarTime);

@@ -376,6 +376,22 @@ TEST_F(GameSequence, DictionaryFromPlayReturnsToPlayWithTheMusicBack) {
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"se 2", "volume 0"}));
 }
 
+TEST_F(GameSequence, EscapeOnlyPausesInPlayAndStepsBackElsewhere) {
+    startPlaying();
+    frame({'z'}); // a piece in hand, which X would put back
+    ASSERT_NE(state().mHolder.held, 0);
+    frame({K::KEY_ESC});
+    EXPECT_EQ(screen(), "Sequence::Game::Pause");
+    EXPECT_NE(state().mHolder.held, 0);
+    frame({K::KEY_DOWN});
+    frame({K::KEY_ESC}); // as X: resumes whatever the cursor
+    EXPECT_EQ(screen(), "Sequence::Game::Play");
+    EXPECT_EQ(state().mMenuIndex, 0);
+    frame({'d'});
+    frame({K::KEY_ESC});
+    EXPECT_EQ(screen(), "Sequence::Game::Play");
+}
+
 TEST_F(GameSequence, TimeUpMenuHasNoBackKey) {
     services.timeLimit = 1;
     startPlaying();
@@ -386,6 +402,7 @@ TEST_F(GameSequence, TimeUpMenuHasNoBackKey) {
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"se 8", "bgmstop", "se 17", "se 18"}));
     frames(5);
     frame({'x'});
+    frame({K::KEY_ESC});
     EXPECT_EQ(screen(), "Sequence::Game::TimeUp");
     EXPECT_TRUE(takeSounds().empty());
     frame({K::KEY_LEFT}); // at the first item: silent

@@ -180,6 +180,38 @@ TEST_F(SoundPlayerTest, MusicRestartsLoopsAndChangesVolume) {
     EXPECT_EQ(gTrace, expected);
 }
 
+TEST_F(SoundPlayerTest, ThePlayersLevelsScaleMusicAndEffects) {
+    struct Level {
+        int percent;
+        int hundredths;
+    };
+    for (const Level& l : {Level{100, 0}, Level{50, -602}, Level{10, -2000}, Level{1, -4000},
+                           Level{0, -10000}, Level{-5, -10000}, Level{120, 0}}) {
+        EXPECT_EQ(SoundPlayer::percentToHundredthsOfDecibel(l.percent), l.hundredths) << l.percent;
+    }
+
+    SoundPlayer sound(mixer);
+    sound.playSe(SoundPlayer::SOUND_MENU_MOVE);
+    sound.playBgm(2);
+    sound.setLevels(50, 10);
+    EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
+    EXPECT_EQ(sound.menuMoveVoice(0).buffer().volume(), -2000);
+    EXPECT_EQ(sound.fastScrollVoice(11).buffer().volume(), -2000);
+    sound.playSe(1); // a voice started afterwards follows too
+    EXPECT_EQ(sound.generalVoice(0).buffer().volume(), -2000);
+    // The pause's quieter music is on top of the player's level, and back to it after.
+    sound.setBgmVolume(-1000);
+    EXPECT_EQ(sound.musicVoice().buffer().volume(), -1602);
+    sound.setBgmVolume(0);
+    EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
+    sound.setBgmVolume(-1000);
+    sound.playBgm(3); // a new track starts at the player's level
+    EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
+    sound.setLevels(0, 100);
+    EXPECT_EQ(sound.musicVoice().buffer().volume(), -10000);
+    EXPECT_EQ(sound.generalVoice(0).buffer().volume(), 0);
+}
+
 TEST_F(SoundPlayerTest, StopSeStopsTheGeneralVoices) {
     SoundPlayer sound(mixer);
     sound.playSe(1);

@@ -14,6 +14,9 @@ public:
     public:
         void setWidth(int width);
         void setHeight(int height);
+        // The window's first size when windowed; the picture is scaled into it (0: the width and height
+        // above).
+        void setWindowSize(int width, int height);
         void enableFullScreen(bool on);
         // Ignore Alt+Enter, the maximise command and run-time full-screen requests.
         void forbidFullScreen(bool on);

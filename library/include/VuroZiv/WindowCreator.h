@@ -34,6 +34,8 @@ public:
     int width() const;
     int height() const;
     void drawableSize(int& width, int& height) const;
+    // The window's size as the player left it: now when windowed, the size it goes back to in full screen.
+    void windowedSize(int& width, int& height) const;
     // GL version of the window's context as major * 10 + minor (33 or 21); 0 without a window.
     int glVersion() const;
 

@@ -1,3 +1,4 @@
+#include <VuroZiv/Input/PadControl.h>
 #include <VuroZiv/Input/PlatformKeys.h>
 #include <VuroZiv/Platform/KeyScript.h>
 
@@ -80,9 +81,17 @@ bool KeyScript::parse(std::string_view text, std::string& error) {
             if (name.empty()) {
                 return fail(std::string(command) + " needs a key name");
             }
-            step.virtualKey = Input::virtualKeyFromScriptName(name);
-            if (step.virtualKey == 0) {
-                return fail("unknown key '" + std::string(name) + "'");
+            constexpr std::string_view PAD = "pad:";
+            if (name.substr(0, PAD.size()) == PAD) {
+                step.padControl = Input::padControlFromScriptName(name.substr(PAD.size()));
+                if (step.padControl == Input::PAD_NONE) {
+                    return fail("unknown pad control '" + std::string(name) + "'");
+                }
+            } else {
+                step.virtualKey = Input::virtualKeyFromScriptName(name);
+                if (step.virtualKey == 0) {
+                    return fail("unknown key '" + std::string(name) + "'");
+                }
             }
             step.action = command == "up" ? Action::UP : Action::DOWN;
             if (command == "press") {
@@ -113,6 +122,10 @@ void KeyScript::addEnd(unsigned frame) {
     const auto at = std::upper_bound(mSteps.begin(), mSteps.end(), frame,
                                      [](unsigned f, const Step& s) { return f < s.frame; });
     mSteps.insert(at, step);
+}
+
+bool KeyScript::hasPadSteps() const {
+    return std::any_of(mSteps.begin(), mSteps.end(), [](const Step& s) { return s.padControl >= 0; });
 }
 
 bool KeyScript::hasShots() const {

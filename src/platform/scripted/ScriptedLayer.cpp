@@ -1,3 +1,4 @@
+#include <VuroZiv/DebugStream.h>
 #include <VuroZiv/FileIO/Manager.h>
 #include <VuroZiv/Platform/ScriptedLayer.h>
 
@@ -5,7 +6,7 @@
 
 namespace VuroZiv::Platform {
 
-ScriptedLayer::ScriptedLayer(Layer* display) : mDisplay(display) {}
+ScriptedLayer::ScriptedLayer(Layer* display) : mDisplay(display), mPads(display) {}
 
 void ScriptedLayer::setScript(KeyScript script) {
     mScript = std::move(script);
@@ -79,6 +80,9 @@ void ScriptedLayer::readKeyboard(std::uint8_t keys[256]) {
     for (std::size_t i = 0; i < mKeys.size(); ++i) {
         keys[i] = mKeys[i];
     }
+    if (mPads) {
+        mPads->readPads(keys);
+    }
     mLatch.apply(keys);
 }
 
@@ -104,7 +108,12 @@ void ScriptedLayer::beforeInput(unsigned frame) {
         switch (step.action) {
         case KeyScript::Action::DOWN:
         case KeyScript::Action::UP:
-            setKey(step.virtualKey, step.action == KeyScript::Action::DOWN);
+            if (step.padControl < 0) {
+                setKey(step.virtualKey, step.action == KeyScript::Action::DOWN);
+            } else if (!mPads ||
+                       !mPads->setVirtualPad(step.padControl, step.action == KeyScript::Action::DOWN)) {
+                debugStream() << "script : no pad to press before frame " << frame << endl;
+            }
             break;
         case KeyScript::Action::END:
             pushEvent(Event{EventType::CLOSE, 0, {}});

@@ -1,3 +1,5 @@
+#include "SdlPads.h"
+
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Input/PlatformKeys.h>
 #include <VuroZiv/Input/VirtualKey.h>
@@ -26,6 +28,7 @@ struct SdlLayer::State {
     int glVersion = 0;
     // SDL's key state shows only the moment of the snapshot: taps between two frames are kept here.
     KeyLatch keys;
+    SdlPads pads;
     std::string windowFailure;
     bool lossReported = false;
 };
@@ -140,9 +143,16 @@ SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {
 
 SdlLayer::~SdlLayer() {
     destroyWindow();
+    const bool padsStarted = mState->pads.isStarted();
     // A lost window took its resources with it; asking the window system to free them again only fails.
-    if (mState->videoStarted && !gWindowLost.load()) {
+    if (gWindowLost.load()) {
+        return;
+    }
+    mState->pads.stop();
+    if (mState->videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (mState->videoStarted || padsStarted) {
         SDL_Quit();
     }
 }
@@ -189,6 +199,9 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     if (request.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (request.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     // Multisampling when asked and available; a visual without it is the fallback, not a failure.
     for (int samples : {request.antiAlias ? 4 : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -213,6 +226,8 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
         return false;
     }
     SDL_GL_MakeCurrent(mState->window, mState->context);
+    // Small enough for any screen, large enough that the text stays readable.
+    SDL_SetWindowMinimumSize(mState->window, 320, 240);
     outliveWindowLoss(mState->window);
     // Some servers refuse a swap interval (Xvfb does); the frame pacing holds the rate then.
     SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
@@ -220,6 +235,9 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     SDL_EventState(SDL_DROPBEGIN, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    mState->pads.start();
+    // SDL starts with text input on: an input method in kana mode would then take the letter keys.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -340,10 +358,22 @@ bool SdlLayer::nextEvent(Event& event) {
                 event.type = EventType::TOGGLE_FULL_SCREEN;
                 return true;
             }
-            mState->keys.press(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
+            if (e.key.keysym.sym == SDLK_F11) {
+                mState->keys.swallow(Input::VKEY_F1 + 10);
+                event.type = EventType::TOGGLE_FULL_SCREEN;
+                return true;
+            }
+            mState->keys.press(Input::virtualKeyFromSdlKey(e.key.keysym.scancode, e.key.keysym.sym));
             break;
         case SDL_KEYUP:
-            mState->keys.release(Input::virtualKeyFromSdlKeycode(e.key.keysym.sym));
+            mState->keys.release(Input::virtualKeyFromSdlKey(e.key.keysym.scancode, e.key.keysym.sym));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            mState->pads.handle(e, mState->keys);
             break;
         case SDL_MOUSEWHEEL: {
             const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -374,8 +404,21 @@ bool SdlLayer::nextEvent(Event& event) {
 void SdlLayer::readKeyboard(std::uint8_t keys[256]) {
     if (mState->videoStarted) {
         Input::readSdlKeyboard(keys);
+        mState->pads.read(keys);
         mState->keys.apply(keys);
     }
+}
+
+void SdlLayer::readPads(std::uint8_t keys[256]) {
+    mState->pads.read(keys);
+    if (!mState->videoStarted) {
+        // Nothing takes this layer's events: the pads' would only pile up.
+        SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+    }
+}
+
+bool SdlLayer::setVirtualPad(int control, bool down) {
+    return mState->pads.setVirtual(control, down);
 }
 
 void SdlLayer::showMessageBox(const char* caption, const char* text) {

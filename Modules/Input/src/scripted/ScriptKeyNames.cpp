@@ -1,3 +1,4 @@
+#include <VuroZiv/Input/PadControl.h>
 #include <VuroZiv/Input/PlatformKeys.h>
 #include <VuroZiv/Input/VirtualKey.h>
 
@@ -16,6 +17,31 @@ constexpr Named NAMED[] = {
     {"space", VKEY_SPACE}, {"return", VKEY_RETURN},   {"tab", VKEY_TAB},     {"escape", VKEY_ESCAPE},
     {"shift", VKEY_SHIFT}, {"control", VKEY_CONTROL}, {"alt", VKEY_ALT},     {"up", VKEY_UP},
     {"down", VKEY_DOWN},   {"left", VKEY_LEFT},       {"right", VKEY_RIGHT},
+};
+
+struct NamedPad {
+    const char* name;
+    int control;
+};
+
+constexpr NamedPad PAD_NAMES[] = {
+    {"a", PAD_A},
+    {"b", PAD_B},
+    {"x", PAD_X},
+    {"y", PAD_Y},
+    {"back", PAD_BACK},
+    {"guide", PAD_GUIDE},
+    {"start", PAD_START},
+    {"lb", PAD_LEFT_SHOULDER},
+    {"rb", PAD_RIGHT_SHOULDER},
+    {"up", PAD_UP},
+    {"down", PAD_DOWN},
+    {"left", PAD_LEFT},
+    {"right", PAD_RIGHT},
+    {"stick-up", PAD_STICK_UP},
+    {"stick-down", PAD_STICK_DOWN},
+    {"stick-left", PAD_STICK_LEFT},
+    {"stick-right", PAD_STICK_RIGHT},
 };
 
 // "f1" ... "f12", "num0" ... "num9": the number after the prefix, or -1.
@@ -64,6 +90,15 @@ int virtualKeyFromScriptName(std::string_view name) {
         return VKEY_NUMPAD0 + pad;
     }
     return VKEY_NONE;
+}
+
+int padControlFromScriptName(std::string_view name) {
+    for (const NamedPad& named : PAD_NAMES) {
+        if (name == named.name) {
+            return named.control;
+        }
+    }
+    return PAD_NONE;
 }
 
 } // namespace VuroZiv::Input

@@ -61,14 +61,30 @@ int virtualKeyFromSdlKeycode(std::int32_t keycode) {
     }
 }
 
+int virtualKeyFromSdlKey(int scancode, std::int32_t keycode) {
+    if (const int byLayout = virtualKeyFromSdlKeycode(keycode); byLayout != VKEY_NONE) {
+        return byLayout;
+    }
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        return VKEY_A + (scancode - SDL_SCANCODE_A);
+    }
+    // The digit row runs 1 ... 9, 0 in scancode order.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+        return VKEY_0 + 1 + (scancode - SDL_SCANCODE_1);
+    }
+    if (scancode == SDL_SCANCODE_0) {
+        return VKEY_0;
+    }
+    return VKEY_NONE;
+}
+
 void readSdlKeyboard(std::uint8_t keys[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int scancode = 0; scancode < count; ++scancode) {
         if (state[scancode]) {
-            // By the symbol the key types on the current layout, not by its position.
             const int virtualKey =
-                virtualKeyFromSdlKeycode(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+                virtualKeyFromSdlKey(scancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
             if (virtualKey != VKEY_NONE) {
                 keys[virtualKey] = 1;
             }

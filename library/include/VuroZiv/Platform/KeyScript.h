@@ -12,7 +12,9 @@ namespace VuroZiv::Platform {
 //   <frame> end                             a window close before frame <frame>
 //   <frame> shot <path>                     the picture of frame <frame> is saved after it is drawn
 // Frames count from 0, the first running frame. Key names: a-z, 0-9, space, return, tab, escape, shift,
-// control, alt, f1-f12, up, down, left, right, num0-num9.
+// control, alt, f1-f12, up, down, left, right, num0-num9; a pad control is "pad:" and its name (pad:a,
+// pad:start, pad:stick-left, ...: Input/PlatformKeys.h), pressed on a virtual pad that the game reads like a
+// real one.
 class KeyScript {
 public:
     enum class Action { DOWN, UP, END, SHOT };
@@ -21,6 +23,7 @@ public:
         unsigned frame = 0;
         Action action = Action::END;
         int virtualKey = 0;
+        int padControl = -1; // a pad control instead of a key (Input/PadControl.h)
         std::string path;
     };
 
@@ -34,6 +37,7 @@ public:
     // frame).
     const std::vector<Step>& steps() const { return mSteps; }
     bool hasShots() const;
+    bool hasPadSteps() const;
 
 private:
     std::vector<Step> mSteps;

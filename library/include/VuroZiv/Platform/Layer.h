@@ -16,7 +16,7 @@ enum class EventType {
     FOCUS_GAINED,       //
     FOCUS_LOST,         //
     WHEEL,              // one notch; value > 0 away from the user
-    TOGGLE_FULL_SCREEN, // Alt+Enter
+    TOGGLE_FULL_SCREEN, // Alt+Enter or F11
     MAXIMIZE,           // the window manager's maximise command
     DROP_BEGIN,         // a drop of one or more files starts
     DROP_FILE,          // one dropped file; text is its name
@@ -43,6 +43,8 @@ struct WindowRequest {
     bool vsync = true;
     bool antiAlias = true;
     bool dragAndDrop = false;
+    // The player may resize the window; the picture keeps its shape inside.
+    bool resizable = true;
 };
 
 class Layer {
@@ -75,8 +77,17 @@ public:
     // Takes the next pending window event; false when none is waiting. Never blocks.
     virtual bool nextEvent(Event& event) = 0;
 
-    // The down state (1) of the 256 virtual keys (Input/VirtualKey.h) at this moment.
+    // The down state (1) of the 256 virtual keys (Input/VirtualKey.h) at this moment, game pads included.
     virtual void readKeyboard(std::uint8_t keys[256]) = 0;
+    // Marks the virtual keys that the connected game pads hold down at this moment; leaves the others alone.
+    virtual void readPads(std::uint8_t keys[256]) { (void)keys; }
+    // Sets a control (Input/PadControl.h) of a pad made for tests and scripts, connected on first use. False
+    // with a debug line when no such pad can be made.
+    virtual bool setVirtualPad(int control, bool down) {
+        (void)control;
+        (void)down;
+        return false;
+    }
 
     // An error box (UTF-8 texts) owned by the window when there is one; returns when it is closed.
     virtual void showMessageBox(const char* caption, const char* text) = 0;

@@ -26,6 +26,10 @@ public:
 
     explicit ScriptedLayer(Layer* display = nullptr);
 
+    // The layer whose virtual pad the script's pad steps press and whose pads are read with the keys; the
+    // display unless set.
+    void setPadDevice(Layer* pads) { mPads = pads; }
+
     void setScript(KeyScript script);
     void setCalendarSeconds(long long seconds) { mCalendarSeconds = seconds; }
     // Called before each frame's input update, before the script's steps of the frame (the harness waits for
@@ -76,6 +80,7 @@ public:
 
 private:
     Layer* mDisplay;
+    Layer* mPads;
     KeyScript mScript;
     std::size_t mNextStep = 0;
     std::vector<std::string> mShotsOfFrame;

@@ -7,9 +7,9 @@
 namespace VuroZiv::Platform {
 
 // The game's platform: an SDL2 window with an OpenGL context, SDL events and keyboard, SDL message boxes
-// (standard error when no display can show one), a steady millisecond clock. Under SDL_VIDEODRIVER=offscreen
-// it gives a GL context without a display, which the scripted driver uses for screenshots. SIGHUP, SIGTERM
-// and SIGINT arrive as close requests.
+// (standard error when no display can show one), a steady millisecond clock, game pads as keys. Under
+// SDL_VIDEODRIVER=offscreen it gives a GL context without a display, which the scripted driver uses for
+// screenshots. SIGHUP, SIGTERM and SIGINT arrive as close requests.
 class SdlLayer : public Layer {
 public:
     SdlLayer();
@@ -33,6 +33,8 @@ public:
 
     bool nextEvent(Event& event) override;
     void readKeyboard(std::uint8_t keys[256]) override;
+    void readPads(std::uint8_t keys[256]) override;
+    bool setVirtualPad(int control, bool down) override;
     void showMessageBox(const char* caption, const char* text) override;
 
     // The "Critical Error!" box of the assertion handler, without an owner window.

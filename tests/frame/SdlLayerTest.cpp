@@ -1,0 +1,146 @@
+// The SDL layer itself, on SDL's offscreen video driver: no display is needed.
+#include <VuroZiv/Input/PadControl.h>
+#include <VuroZiv/Input/VirtualKey.h>
+#include <VuroZiv/Platform/SdlLayer.h>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace VuroZiv;
+
+namespace {
+
+class SdlLayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    bool openWindow() {
+        Platform::WindowRequest request;
+        request.titleUtf8 = "test";
+        request.width = 320;
+        request.height = 240;
+        request.antiAlias = false;
+        return layer.createWindow(request);
+    }
+
+    // The virtual keys down in the layer's snapshot.
+    std::vector<int> keysDown(bool withKeyboard) {
+        std::array<std::uint8_t, 256> keys{};
+        if (withKeyboard) {
+            Platform::Event ignored;
+            while (layer.nextEvent(ignored)) {
+            }
+            layer.readKeyboard(keys.data());
+        } else {
+            layer.readPads(keys.data());
+        }
+        std::vector<int> down;
+        for (int i = 0; i < 256; ++i) {
+            if (keys[static_cast<std::size_t>(i)]) {
+                down.push_back(i);
+            }
+        }
+        return down;
+    }
+
+    Platform::SdlLayer layer;
+};
+
+constexpr int letter(char c) {
+    return Input::VKEY_A + (c - 'a');
+}
+
+TEST_F(SdlLayerTest, ResizableWindowWithoutTextInput) {
+    ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    // With text input on, an input method in kana mode would take the letter keys.
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window*>(layer.windowHandle())) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(SdlLayerTest, F11TogglesFullScreenUnseenByTheGame) {
+    ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F11;
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    Platform::Event event;
+    bool toggled = false;
+    while (!toggled && layer.nextEvent(event)) {
+        toggled = event.type == Platform::EventType::TOGGLE_FULL_SCREEN;
+    }
+    EXPECT_TRUE(toggled);
+    EXPECT_EQ(keysDown(true), std::vector<int>{});
+}
+
+TEST_F(SdlLayerTest, PadControlsReadAsTheKeysTheyStandFor) {
+    using namespace Input;
+    struct Case {
+        int control;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {PAD_A, {letter('z')}},          {PAD_B, {letter('x')}},
+        {PAD_START, {letter('p')}},      {PAD_Y, {letter('d')}},
+        {PAD_BACK, {VKEY_SPACE}},        {PAD_UP, {VKEY_UP}},
+        {PAD_DOWN, {VKEY_DOWN}},         {PAD_LEFT, {VKEY_LEFT}},
+        {PAD_RIGHT, {VKEY_RIGHT}},       {PAD_STICK_UP, {VKEY_UP}},
+        {PAD_STICK_DOWN, {VKEY_DOWN}},   {PAD_STICK_LEFT, {VKEY_LEFT}},
+        {PAD_STICK_RIGHT, {VKEY_RIGHT}}, {PAD_X, {}},
+        {PAD_LEFT_SHOULDER, {}},         {PAD_GUIDE, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(layer.setVirtualPad(c.control, true)) << c.control;
+        EXPECT_EQ(keysDown(false), c.keys) << "control " << c.control;
+        ASSERT_TRUE(layer.setVirtualPad(c.control, false));
+        EXPECT_EQ(keysDown(false), std::vector<int>{}) << "control " << c.control << " let go";
+    }
+    EXPECT_FALSE(layer.setVirtualPad(PAD_STICK_RIGHT + 1, true));
+}
+
+TEST_F(SdlLayerTest, PadsComeAndGoWhileTheGameRunsBesideTheKeyboard) {
+    ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    EXPECT_EQ(keysDown(true), std::vector<int>{});
+
+    // A pad plugged in after the window opened.
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+
+    // The keyboard at the same time: X goes down.
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_X;
+    key.key.keysym.sym = SDLK_x;
+    SDL_PushEvent(&key);
+    EXPECT_EQ(keysDown(true), (std::vector<int>{letter('x'), letter('z')}));
+
+    // A stick resting near the middle is no push.
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 9000);
+    EXPECT_EQ(keysDown(true), std::vector<int>{});
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    EXPECT_EQ(keysDown(true), std::vector<int>{Input::VKEY_RIGHT});
+
+    // Unplugged while pushed: the key goes up.
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    EXPECT_EQ(keysDown(true), std::vector<int>{});
+}
+
+} // namespace
