@@ -54,7 +54,7 @@ script '3 press escape\n9 end\n' escape.txt
 expect "escape" 0 "$(printf 'F 0 time 0\nF 3 end')" -- "$game" --script "$work/escape.txt"
 
 # Pad buttons through SDL's virtual pad, frame-exact like keys.
-script '2 press pad:a\n4 down pad:a\n6 up pad:a\n7 press pad:x\n8 press escape\n' pad.txt
+script '2 press pad:a\n4 down pad:a\n6 up pad:a\n7 press pad:x\n8 press escape\n12 end\n' pad.txt
 expect "pad" 0 "$(printf 'F 0 time 0\nF 2 key z\nF 4 key z\nF 8 end')" -- "$game" --script "$work/pad.txt"
 
 # A failed assertion in a frame: the run-failure text on stderr, exit 1, nothing after that frame.
