@@ -37,8 +37,7 @@ std::span<const int> modeTextures(int mode) {
     }
 }
 
-enum Sound { SE_TITLE = 0, SE_DECIDE = 1, SE_BACK = 2, SE_MENU_MOVE = 3 };
-constexpr int kModeVoice[] = {42, 43, 44};
+constexpr int kModeVoice[] = {Se::VOICE_STORY_MODE, Se::VOICE_FREE_MODE, Se::VOICE_TUTORIAL};
 
 void fill(SpriteDrawer& drawer, std::uint32_t color) {
     const VuroZiv::Framework framework = VuroZiv::Framework::instance();
@@ -85,7 +84,7 @@ bool TitleFlyer::advanceAndDraw() {
 }
 
 Title::Title() : Title(ITEM_STORY, 0) {
-    sound().playSe(SE_TITLE);
+    sound().playSe(Se::TITLE_VOICE);
 }
 
 Title::Title(int cursor) : Title(cursor, 1) {}
@@ -108,17 +107,17 @@ void Title::handleMenuKeys() {
     const Key keyboard = VuroZiv::Input::Manager::keyboard();
     TextureBank& textures = Parent::instance()->textureBank();
     if (keyboard.isTriggered(Key::KEY_UP)) {
-        sound().playSe(SE_MENU_MOVE);
+        sound().playSe(Se::MENU_MOVE);
         mCursor = mCursor - 1 < 0 ? ITEM_EXIT : mCursor - 1;
     } else if (keyboard.isTriggered(Key::KEY_DOWN)) {
-        sound().playSe(SE_MENU_MOVE);
+        sound().playSe(Se::MENU_MOVE);
         mCursor = mCursor + 1 > ITEM_EXIT ? ITEM_STORY : mCursor + 1;
     } else if (keyboard.isTriggered('x')) {
-        sound().playSe(SE_BACK);
+        sound().playSe(Se::BACK);
         mMenuShown = 0;
         mCursor = ITEM_STORY;
     } else if (keyboard.isTriggered('z') || keyboard.isTriggered(Key::KEY_RETURN)) {
-        sound().playSe(SE_DECIDE);
+        sound().playSe(Se::DECIDE);
         mCountdown = kModeCountdown;
         if (mCursor == ITEM_EXIT) {
             VuroZiv::Framework::instance().requestEnd();
@@ -185,7 +184,7 @@ Base* Title::update(Parent*) {
     if (!mMenuShown) {
         if (VuroZiv::Input::Manager::keyboard().isTriggered(' ')) {
             mMenuShown = 1;
-            sound().playSe(SE_DECIDE);
+            sound().playSe(Se::DECIDE);
         }
         drawSprite(0, *mDrawer, 120, 370, 0, 260, 470, 40, 470, 40);
         mDrawer->draw();

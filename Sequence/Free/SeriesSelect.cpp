@@ -35,8 +35,8 @@ SelectMenu startMenu(bool resume) {
 
 SeriesSelect::SeriesSelect(bool resume) : mMenu(startMenu(resume)) {
     Sequence::Parent& root = *Sequence::Parent::instance();
-    sound().playBgm(kMenuMusic);
-    sound().playSe(resume ? SE_VOICE_STAGE_SELECT : SE_VOICE_SERIES_SELECT);
+    sound().playBgm(Bgm::MENU);
+    sound().playSe(resume ? Se::VOICE_STAGE_SELECT : Se::VOICE_SERIES_SELECT);
     mBack = std::make_unique<SpriteDrawer>(bank().get(FREE));
     mFront = std::make_unique<SpriteDrawer>(bank().get(FREE));
     mSelector = std::make_unique<SpriteDrawer>(bank().get(SELECTOR));

@@ -35,7 +35,7 @@ int startLesson(bool resume) {
 
 Tutorial::Tutorial(bool resume) : mMenu(startLesson(resume)) {
     Sequence::Parent& root = *Sequence::Parent::instance();
-    sound().playBgm(kMenuMusic);
+    sound().playBgm(Bgm::MENU);
     TextureBank& bank = root.textureBank();
     mBack = std::make_unique<SpriteDrawer>(bank.get(TUTORIAL));
     mFront = std::make_unique<SpriteDrawer>(bank.get(TUTORIAL));
