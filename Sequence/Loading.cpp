@@ -4,6 +4,7 @@
 #include "Sequence/FirstScreen.h"
 #include "Sequence/Parent.h"
 #include "Sequence/SpriteDrawer.h"
+#include "Sequence/Textures.h"
 #include "Sequence/Title.h"
 
 #include <VuroZiv/Framework.h>
@@ -15,7 +16,6 @@
 namespace Sequence {
 
 namespace {
-constexpr int kTitleTexture = 1;
 
 std::function<Child*()>& firstScreen() {
     static std::function<Child*()> factory;
@@ -38,7 +38,7 @@ Loading::~Loading() = default;
 Base* Loading::update(Parent* parent) {
     if (!mLoaded) {
         // The first frame waits for the title picture; the dictionary is left alone in this frame.
-        mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(kTitleTexture));
+        mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(Tex::TITLE));
         mLoaded = true;
     } else if (parent->dictionary().loadStep()) {
         mDone = true;

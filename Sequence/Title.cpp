@@ -5,6 +5,7 @@
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/SpriteDrawer.h"
+#include "Sequence/Textures.h"
 #include "Sequence/TitleBadge.h"
 
 #include <VuroZiv/Framework.h>
@@ -18,13 +19,14 @@ namespace Sequence {
 namespace {
 
 using Key = VuroZiv::Input::Keyboard;
-constexpr int kTitleTexture = 1;
 constexpr int kModeCountdown = 100;
 
 // The pictures each mode needs, requested when it is chosen and waited for before it starts.
-constexpr int kStoryTextures[] = {2, 25, 14, 23, 20, 21, 19, 37};
-constexpr int kFreeTextures[] = {3, 25, 5, 23, 20, 21, 19};
-constexpr int kTutorialTextures[] = {4, 25, 20, 21, 19};
+constexpr int kStoryTextures[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
+                                  Tex::PANEL, Tex::MOJI,     Tex::FOUND,        Tex::STORY_CHARA};
+constexpr int kFreeTextures[] = {Tex::FREE,  Tex::SELECTOR, Tex::THUMBS_1, Tex::CLEAR_COND,
+                                 Tex::PANEL, Tex::MOJI,     Tex::FOUND};
+constexpr int kTutorialTextures[] = {Tex::TUTORIAL, Tex::SELECTOR, Tex::PANEL, Tex::MOJI, Tex::FOUND};
 
 std::span<const int> modeTextures(int mode) {
     switch (mode) {
@@ -91,7 +93,7 @@ Title::Title(int cursor) : Title(cursor, 1) {}
 
 Title::Title(int cursor, int menuShown)
     : mCursor(cursor), mMenuShown(menuShown),
-      mDrawer(std::make_unique<SpriteDrawer>(Parent::instance()->textureBank().get(kTitleTexture))),
+      mDrawer(std::make_unique<SpriteDrawer>(Parent::instance()->textureBank().get(Tex::TITLE))),
       mRandom(static_cast<int>(static_cast<std::uint32_t>(VuroZiv::Framework::instance().calendarTime()))) {
     const SaveData& save = Parent::instance()->saveData();
     mStoryPercent = save.storyPercent();
@@ -99,7 +101,7 @@ Title::Title(int cursor, int menuShown)
 }
 
 Title::~Title() {
-    Parent::instance()->textureBank().release(kTitleTexture);
+    Parent::instance()->textureBank().release(Tex::TITLE);
     mDrawer.reset();
 }
 

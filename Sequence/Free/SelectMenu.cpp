@@ -1,7 +1,7 @@
 #include "Sequence/Free/SelectMenu.h"
 
 #include "GAME/SoundSink.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 
 #include <VuroZiv/Assert.h>
 

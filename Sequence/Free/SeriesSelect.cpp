@@ -1,16 +1,17 @@
 #include "Sequence/Free/SeriesSelect.h"
 
+#include "GAME/Sounds.h"
 #include "Sequence/Free/ClearSentence.h"
 #include "Sequence/Free/GridLayout.h"
 #include "Sequence/GameStart.h"
 #include "Sequence/MenuFade.h"
-#include "Sequence/MenuSounds.h"
 #include "Sequence/Parent.h"
 #include "Sequence/ScreenText.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Stage/StageThumbnail.h"
+#include "Sequence/Textures.h"
 #include "Sequence/Title.h"
 
 #include <cmath>
@@ -19,7 +20,6 @@ namespace Sequence::Free {
 
 namespace {
 
-enum Entry { FREE = 3, THUMBS = 5, SELECTOR = 25, CLEARCOND = 23, PANEL = 20, MOJI = 21, CHARA = 28 };
 constexpr std::uint32_t kTextColor = 0xFF033547u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
@@ -37,15 +37,15 @@ SeriesSelect::SeriesSelect(bool resume) : mMenu(startMenu(resume)) {
     Sequence::Parent& root = *Sequence::Parent::instance();
     sound().playBgm(Bgm::MENU);
     sound().playSe(resume ? Se::VOICE_STAGE_SELECT : Se::VOICE_SERIES_SELECT);
-    mBack = std::make_unique<SpriteDrawer>(bank().get(FREE));
-    mFront = std::make_unique<SpriteDrawer>(bank().get(FREE));
-    mSelector = std::make_unique<SpriteDrawer>(bank().get(SELECTOR));
-    mThumbsEntry = THUMBS + mMenu.series();
+    mBack = std::make_unique<SpriteDrawer>(bank().get(Tex::FREE));
+    mFront = std::make_unique<SpriteDrawer>(bank().get(Tex::FREE));
+    mSelector = std::make_unique<SpriteDrawer>(bank().get(Tex::SELECTOR));
+    mThumbsEntry = Tex::THUMBS_1 + mMenu.series();
     mThumbs = std::make_unique<SpriteDrawer>(bank().get(mThumbsEntry));
     openCharacterSheet();
-    mClearCond = std::make_unique<SpriteDrawer>(bank().get(CLEARCOND));
-    mPanel = std::make_unique<SpriteDrawer>(bank().get(PANEL));
-    mMoji = std::make_unique<SpriteDrawer>(bank().get(MOJI));
+    mClearCond = std::make_unique<SpriteDrawer>(bank().get(Tex::CLEAR_COND));
+    mPanel = std::make_unique<SpriteDrawer>(bank().get(Tex::PANEL));
+    mMoji = std::make_unique<SpriteDrawer>(bank().get(Tex::MOJI));
     const SaveData& save = root.saveData();
     mUnlockLevel = Free::unlockLevel(save);
     for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
@@ -68,11 +68,11 @@ SeriesSelect::~SeriesSelect() {
     mPanel.reset();
     mMoji.reset();
     closeCharacterSheet();
-    bank().release(FREE);
+    bank().release(Tex::FREE);
     bank().release(mThumbsEntry);
     // The game that follows a chosen stage draws from the shared pictures: they stay for it.
     if (!toGame) {
-        for (int entry : {SELECTOR, CLEARCOND, PANEL, MOJI}) {
+        for (int entry : {Tex::SELECTOR, Tex::CLEAR_COND, Tex::PANEL, Tex::MOJI}) {
             bank().release(entry);
         }
     }
@@ -102,7 +102,7 @@ void SeriesSelect::selectStage() {
 }
 
 void SeriesSelect::openCharacterSheet() {
-    const int entry = CHARA + mMenu.series();
+    const int entry = Tex::FREE_CHARA_1 + mMenu.series();
     if (mChara && entry == mCharaEntry) {
         return;
     }
@@ -122,8 +122,9 @@ void SeriesSelect::closeCharacterSheet() {
 
 Base* SeriesSelect::update(Parent*) {
     // A screen that ran before may have let a shared picture go; the drawers need their entries filled.
-    for (int entry : {static_cast<int>(FREE), static_cast<int>(SELECTOR), static_cast<int>(CLEARCOND),
-                      static_cast<int>(PANEL), static_cast<int>(MOJI), mThumbsEntry}) {
+    for (int entry :
+         {static_cast<int>(Tex::FREE), static_cast<int>(Tex::SELECTOR), static_cast<int>(Tex::CLEAR_COND),
+          static_cast<int>(Tex::PANEL), static_cast<int>(Tex::MOJI), mThumbsEntry}) {
         bank().get(entry);
     }
     if (mChara) {
@@ -149,7 +150,7 @@ Base* SeriesSelect::update(Parent*) {
         case SelectMenu::Event::SERIES_CHANGED:
             mThumbs.reset();
             bank().release(mThumbsEntry);
-            mThumbsEntry = THUMBS + mMenu.series();
+            mThumbsEntry = Tex::THUMBS_1 + mMenu.series();
             mThumbs = std::make_unique<SpriteDrawer>(bank().get(mThumbsEntry));
             takeSeries();
             break;

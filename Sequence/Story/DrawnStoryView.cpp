@@ -29,14 +29,14 @@ std::uint32_t withAlpha(int alpha, std::uint32_t rgb) {
 class DrawnStoryView : public StoryView {
 public:
     DrawnStoryView(ScreenServices& services, const StoryBoard& board) : mServices(services), mBoard(board) {
-        mBack = drawer(PIC_STORY);
-        mFront = drawer(PIC_STORY);
-        mThumbs = drawer(PIC_THUMBS);
-        mChara = drawer(PIC_STORYCHARA);
-        mClearCond = drawer(PIC_CLEARCOND);
-        mPanel = drawer(PIC_PANEL);
-        mMoji = drawer(PIC_MOJI);
-        mSelector = drawer(PIC_SELECTOR);
+        mBack = drawer(Tex::STORY);
+        mFront = drawer(Tex::STORY);
+        mThumbs = drawer(Tex::THUMBS_STORY);
+        mChara = drawer(Tex::STORY_CHARA);
+        mClearCond = drawer(Tex::CLEAR_COND);
+        mPanel = drawer(Tex::PANEL);
+        mMoji = drawer(Tex::MOJI);
+        mSelector = drawer(Tex::SELECTOR);
         mText = std::make_unique<ScreenText>(24);
         mMemo = std::make_unique<ScreenText>(18);
     }
@@ -54,11 +54,11 @@ public:
         mSelector.reset();
         // The game that follows a chosen stage draws from the shared pictures: they stay for it.
         const bool toGame = mBoard.exitTo == EXIT_STAGE;
-        for (int picture : {PIC_STORY, PIC_THUMBS, PIC_STORYCHARA}) {
+        for (int picture : {Tex::STORY, Tex::THUMBS_STORY, Tex::STORY_CHARA}) {
             mServices.releasePicture(picture);
         }
         if (!toGame) {
-            for (int picture : {PIC_SELECTOR, PIC_CLEARCOND, PIC_PANEL, PIC_MOJI}) {
+            for (int picture : {Tex::SELECTOR, Tex::CLEAR_COND, Tex::PANEL, Tex::MOJI}) {
                 mServices.releasePicture(picture);
             }
         }
@@ -66,13 +66,13 @@ public:
 
     void openScene(int scene) override {
         const ScenePictures pictures = scenePictures(scene);
-        mSceneFrame = drawer(PIC_STORY);
+        mSceneFrame = drawer(Tex::STORY);
         mBackground = drawer(pictures.background);
-        mSceneBox = drawer(PIC_STORY);
-        mProtagonist = drawer(PIC_PROTAGONIST);
+        mSceneBox = drawer(Tex::STORY);
+        mProtagonist = drawer(Tex::PORTRAIT);
         mPartner = drawer(pictures.partner);
         mSceneText = std::make_unique<ScreenText>(24);
-        mSceneTitle = drawer(PIC_SCENE_TITLE);
+        mSceneTitle = drawer(Tex::SCENE_TITLE);
     }
 
     void closeScene() override {
@@ -85,7 +85,7 @@ public:
         mSceneTitle.reset();
     }
 
-    void openIllust(int n) override { mIllust = drawer(n == 2 ? PIC_ILLUST_2 : PIC_ILLUST_1); }
+    void openIllust(int n) override { mIllust = drawer(n == 2 ? Tex::ILLUST_2 : Tex::ILLUST_1); }
     void closeIllust() override { mIllust.reset(); }
 
     void draw(const StoryBoard& board, int scene) override {

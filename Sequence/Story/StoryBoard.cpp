@@ -1,10 +1,11 @@
 #include "Sequence/Story/StoryBoard.h"
 
 #include "GAME/SoundSink.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Stage/StageList.h"
+#include "Sequence/Textures.h"
 
 #include <algorithm>
 

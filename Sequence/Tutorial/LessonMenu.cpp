@@ -1,7 +1,7 @@
 #include "Sequence/Tutorial/LessonMenu.h"
 
 #include "GAME/SoundSink.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 
 namespace Sequence::Tutorial {
 

@@ -1,14 +1,15 @@
 #include "Sequence/Tutorial/Tutorial.h"
 
+#include "GAME/Sounds.h"
 #include "Sequence/GameStart.h"
 #include "Sequence/MenuFade.h"
-#include "Sequence/MenuSounds.h"
 #include "Sequence/Parent.h"
 #include "Sequence/ScreenText.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Stage/StageThumbnail.h"
+#include "Sequence/Textures.h"
 #include "Sequence/Title.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@
 namespace Sequence::Tutorial {
 
 namespace {
-enum Entry { TUTORIAL = 4, SELECTOR = 25, FOUND = 19, PANEL = 20, MOJI = 21 };
 constexpr int kLessonSeries = 11;
 constexpr int kFirstLesson = 1101;
 constexpr std::uint32_t kTextColor = 0xFF033547u;
@@ -37,9 +37,9 @@ Tutorial::Tutorial(bool resume) : mMenu(startLesson(resume)) {
     Sequence::Parent& root = *Sequence::Parent::instance();
     sound().playBgm(Bgm::MENU);
     TextureBank& bank = root.textureBank();
-    mBack = std::make_unique<SpriteDrawer>(bank.get(TUTORIAL));
-    mFront = std::make_unique<SpriteDrawer>(bank.get(TUTORIAL));
-    mSelector = std::make_unique<SpriteDrawer>(bank.get(SELECTOR));
+    mBack = std::make_unique<SpriteDrawer>(bank.get(Tex::TUTORIAL));
+    mFront = std::make_unique<SpriteDrawer>(bank.get(Tex::TUTORIAL));
+    mSelector = std::make_unique<SpriteDrawer>(bank.get(Tex::SELECTOR));
     mText = std::make_unique<ScreenText>();
     for (auto& [series, entry] : root.stageList().series(kLessonSeries)) {
         mEntries.push_back(&entry);
@@ -54,10 +54,10 @@ Tutorial::~Tutorial() {
     mFront.reset();
     mSelector.reset();
     TextureBank& bank = Sequence::Parent::instance()->textureBank();
-    bank.release(TUTORIAL);
+    bank.release(Tex::TUTORIAL);
     // The game that follows a chosen lesson draws from the shared pictures: they stay for it.
     if (mMenu.exit() != LessonMenu::Exit::GAME) {
-        for (int entry : {SELECTOR, PANEL, MOJI, FOUND}) {
+        for (int entry : {Tex::SELECTOR, Tex::PANEL, Tex::MOJI, Tex::FOUND}) {
             bank.release(entry);
         }
     }
@@ -82,7 +82,7 @@ Base* Tutorial::update(Parent*) {
     Sequence::Parent& root = *Sequence::Parent::instance();
     TextureBank& bank = root.textureBank();
     // A screen that ran before may have let a shared picture go; the drawers need their entries filled.
-    for (int entry : {TUTORIAL, SELECTOR}) {
+    for (int entry : {Tex::TUTORIAL, Tex::SELECTOR}) {
         bank.get(entry);
     }
     mMenu.advance();

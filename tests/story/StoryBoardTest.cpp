@@ -1,7 +1,7 @@
 // The chapter screen's rules through its services: chapter unlocking, the grid's cursor, the scene and
 // illustration triggers, and the cell a game returns to.
 #include "Sequence/Story/StoryBoard.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 #include "StoryTestSupport.h"
 
 #include <gtest/gtest.h>
