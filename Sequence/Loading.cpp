@@ -6,6 +6,7 @@
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Textures.h"
 #include "Sequence/Title.h"
+#include "SpriteCells.h"
 
 #include <VuroZiv/Framework.h>
 
@@ -63,8 +64,8 @@ void Loading::draw(Parent* parent) {
     // A figure of eight centred on the bottom edge: the runner shows only while the sine term is negative.
     const int x = static_cast<int>(400 + 250 * mSpeed * std::cos(radians));
     const int y = static_cast<int>(600 + 200 * mSpeed * std::sin(2 * radians));
-    drawSprite(0, *mDrawer, x, y, 0, 515, 100, 100, 198, 193, 0xFFFFFFFFu, 360.0f * mSpeed);
-    drawSprite(0, *mDrawer, 125, 250, 0, 220, 471, 40, 471, 40, 0xFFFFFFFFu, 0.0f);
+    drawSprite(0, *mDrawer, x, y, 100, 100, Cells::sequence_title::FLYER_0, 0xFFFFFFFFu, 360.0f * mSpeed);
+    drawSprite(0, *mDrawer, 125, 250, Cells::sequence_title::LOADING_CAPTION);
     mDrawer->draw();
 }
 

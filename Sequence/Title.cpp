@@ -7,6 +7,7 @@
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Textures.h"
 #include "Sequence/TitleBadge.h"
+#include "SpriteCells.h"
 
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Input/Manager.h>
@@ -20,6 +21,11 @@ namespace {
 
 using Key = VuroZiv::Input::Keyboard;
 constexpr int kModeCountdown = 100;
+constexpr SpriteCell kDigits[] = {Cells::sequence_title::DIGIT_0, Cells::sequence_title::DIGIT_1,
+                                  Cells::sequence_title::DIGIT_2, Cells::sequence_title::DIGIT_3,
+                                  Cells::sequence_title::DIGIT_4, Cells::sequence_title::DIGIT_5,
+                                  Cells::sequence_title::DIGIT_6, Cells::sequence_title::DIGIT_7,
+                                  Cells::sequence_title::DIGIT_8, Cells::sequence_title::DIGIT_9};
 
 // The pictures each mode needs, requested when it is chosen and waited for before it starts.
 constexpr int kStoryTextures[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
@@ -75,13 +81,14 @@ bool TitleFlyer::advanceAndDraw() {
     }
     struct Look {
         float width, height;
-        int srcX, srcY, srcWidth, srcHeight;
+        SpriteCell cell;
     };
-    static constexpr Look kLooks[] = {
-        {100, 100, 0, 515, 198, 193}, {120, 86, 203, 532, 242, 174}, {130, 90, 446, 532, 236, 165}};
+    static constexpr Look kLooks[] = {{100, 100, Cells::sequence_title::FLYER_0},
+                                      {120, 86, Cells::sequence_title::FLYER_1},
+                                      {130, 90, Cells::sequence_title::FLYER_2}};
     const Look& look = kLooks[mKind];
-    drawSprite(0, *mDrawer, mX, mY, look.srcX, look.srcY, static_cast<int>(mScale * look.width),
-               static_cast<int>(mScale * look.height), look.srcWidth, look.srcHeight, 0xFFFFFFFFu, mSpin * t);
+    drawSprite(0, *mDrawer, mX, mY, static_cast<int>(mScale * look.width),
+               static_cast<int>(mScale * look.height), look.cell, 0xFFFFFFFFu, mSpin * t);
     return false;
 }
 
@@ -165,10 +172,10 @@ void Title::drawBadge() {
     const int dx = static_cast<int>(10 * std::cos(a));
     const int dy = static_cast<int>(10 * std::sin(a));
     const bool story = mCursor == ITEM_STORY;
-    drawSprite(0, *mDrawer, dx + (story ? 525 : 520), dy + (story ? 305 : 355), 423, 315, 98, 68, 98, 68);
+    drawSprite(0, *mDrawer, dx + (story ? 525 : 520), dy + (story ? 305 : 355), Cells::sequence_title::BADGE);
     const int y = dy + (story ? 325 : 375);
     for (const BadgeDigit& d : badgeDigits(percent, dx + (story ? 563 : 558))) {
-        drawSprite(0, *mDrawer, d.x, y, 431 + 18 * d.digit, 417, 18, 20, 18, 20);
+        drawSprite(0, *mDrawer, d.x, y, kDigits[d.digit]);
     }
 }
 
@@ -182,13 +189,13 @@ Base* Title::update(Parent*) {
             flyer = std::make_unique<TitleFlyer>(mRandom, *mDrawer);
         }
     }
-    drawSprite(0, *mDrawer, 115, 100, 0, 0, 590, 218, 590, 218);
+    drawSprite(0, *mDrawer, 115, 100, Cells::sequence_title::LOGO);
     if (!mMenuShown) {
         if (VuroZiv::Input::Manager::keyboard().isTriggered(' ')) {
             mMenuShown = 1;
             sound().playSe(Se::DECIDE);
         }
-        drawSprite(0, *mDrawer, 120, 370, 0, 260, 470, 40, 470, 40);
+        drawSprite(0, *mDrawer, 120, 370, Cells::sequence_title::PRESS_KEY);
         mDrawer->draw();
         return this;
     }
@@ -198,14 +205,18 @@ Base* Title::update(Parent*) {
     } else {
         result = startModeWhenReady();
     }
-    drawSprite(0, *mDrawer, 120, 346 + 50 * mCursor, 0, 460, 470, 51, 470, 51);
+    drawSprite(0, *mDrawer, 120, 346 + 50 * mCursor, Cells::sequence_title::CURSOR_BAR);
     drawBadge();
     struct Label {
-        int y, srcY, height;
+        int y;
+        SpriteCell cell;
     };
-    static constexpr Label kLabels[] = {{350, 300, 40}, {400, 340, 40}, {450, 380, 38}, {500, 418, 40}};
+    static constexpr Label kLabels[] = {{350, Cells::sequence_title::MENU_STORY},
+                                        {400, Cells::sequence_title::MENU_FREE},
+                                        {450, Cells::sequence_title::MENU_TUTORIAL},
+                                        {500, Cells::sequence_title::MENU_EXIT}};
     for (const Label& label : kLabels) {
-        drawSprite(0, *mDrawer, 270, label.y, 151, label.srcY, 243, label.height, 243, label.height);
+        drawSprite(0, *mDrawer, 270, label.y, label.cell);
     }
     if (mCountdown < 20) {
         // An alpha of 256 wraps to 0 in the top byte, so the first faded frame covers nothing.

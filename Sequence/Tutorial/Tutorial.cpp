@@ -11,6 +11,7 @@
 #include "Sequence/Stage/StageThumbnail.h"
 #include "Sequence/Textures.h"
 #include "Sequence/Title.h"
+#include "SpriteCells.h"
 
 #include <cmath>
 #include <numbers>
@@ -112,12 +113,12 @@ void Tutorial::draw() {
     const SaveData& save = Sequence::Parent::instance()->saveData();
 
     fillScreenRect(*mBack, 800, 600, 0xFFFFFFFFu);
-    drawSprite(0, *mBack, 4, 4, 0, 0, 800, 600, 800, 600);
-    drawSprite(0, *mBack, 474, 87 + 52 * lesson, 0, 602, 272, 58, 272, 58, menuGlowColor(frame));
+    drawSprite(0, *mBack, 4, 4, Cells::sequence_tutorial::PICTURE);
+    drawSprite(0, *mBack, 474, 87 + 52 * lesson, Cells::sequence_tutorial::LESSON_GLOW, menuGlowColor(frame));
     // The marks go by stage number, whatever order the list gives the lessons.
     for (int i = 0; i < LessonMenu::kLessonNumber; ++i) {
         if (save.getScore(kFirstLesson + i) > 0) {
-            drawSprite(0, *mBack, 485, 96 + 52 * i, 502, 608, 41, 41, 41, 41);
+            drawSprite(0, *mBack, 485, 96 + 52 * i, Cells::sequence_tutorial::LESSON_CLEARED);
         }
     }
 
@@ -125,14 +126,14 @@ void Tutorial::draw() {
     const double v = std::fabs(static_cast<double>(frame % 180) / 3.0 - 30.0);
     const double angle = -20.0 * (std::sin((frame / 90.0 + 0.5) * std::numbers::pi) + 1.0);
     drawSprite(0, *mFront, static_cast<int>(2.0 * v) - 20,
-               static_cast<int>((v - 15.0) * (v - 15.0) / 5.0) + 350, 292, 595, 198, 193, 198, 193,
+               static_cast<int>((v - 15.0) * (v - 15.0) / 5.0) + 350, Cells::sequence_tutorial::SWINGING,
                0xFFFFFFFFu, static_cast<float>(angle));
 
     if (mSelected) {
         mText->add(100, 126, mSelected->name, kTextColor);
     }
     const int swing = menuCursorSwing(frame);
-    drawSprite(0, *mSelector, 445 - swing, 90 + 52 * lesson, 0, 0, 55, 39, 111, 77);
+    drawSprite(0, *mSelector, 445 - swing, 90 + 52 * lesson, 55, 39, Cells::game_selector::ARROW);
     const bool leaving = mMenu.exit() != LessonMenu::Exit::NONE;
     if (mMenu.fade() != 0 || leaving) {
         fillScreenRect(*mFront, 800, 600, menuFadeColor(mMenu.fade(), leaving));
