@@ -17,12 +17,12 @@ bool State::isTimeUp() {
         // Once per counted second: the counter stands still while words or a move are shown.
         mLastWarning = n;
         if (t == 30) {
-            playSe(SoundId::THIRTY_SECONDS);
-            playSe(SoundId::NOT_MUCH_TIME);
+            playSe(Se::THIRTY_SECONDS);
+            playSe(Se::VOICE_NOT_MUCH_TIME);
         } else if (t == 10) {
-            playSe(SoundId::TEN_SECONDS);
+            playSe(Se::TEN_SECONDS);
         } else if (t >= 1 && t <= 9) {
-            playSe(SoundId::COUNTDOWN);
+            playSe(Se::COUNTDOWN);
         }
     }
     return false;

@@ -4,6 +4,7 @@
 #include "GAME/State.h"
 #include "GAME/StateDrawer.h"
 #include "GAME/StateDrawerParts.h"
+#include "SpriteCells.h"
 
 #include <VuroZiv/Moji.h>
 
@@ -48,7 +49,7 @@ void StateDrawer::queueNumber(int value, int y, const int* xsFor1, const int* xs
 
 void StateDrawer::queueObjectTiles(const std::string& object, int x, int y, int step, int& lastY) {
     for (int moji : characters(object)) {
-        drawSprite(WHITE, mDrawers->panel1, x, y, 1400, 218, 40, 42, 40, 42, WHITE);
+        drawSprite(WHITE, mDrawers->panel1, x, y, Cells::game_panel::TILE_2, WHITE);
         int gx = 0;
         int gy = 0;
         BoardCells::glyphCell(moji, gx, gy);

@@ -6,6 +6,7 @@
 #include "GAME/GameText.h"
 #include "GAME/State.h"
 #include "Sequence/SpriteDrawer.h"
+#include "SpriteCells.h"
 
 #include <VuroZiv/Moji.h>
 
@@ -14,6 +15,24 @@
 #include <numbers>
 
 namespace {
+
+constexpr SpriteCell BIG_DIGITS[] = {Cells::game_clearcond::DIGIT_0, Cells::game_clearcond::DIGIT_1,
+                                     Cells::game_clearcond::DIGIT_2, Cells::game_clearcond::DIGIT_3,
+                                     Cells::game_clearcond::DIGIT_4, Cells::game_clearcond::DIGIT_5,
+                                     Cells::game_clearcond::DIGIT_6, Cells::game_clearcond::DIGIT_7,
+                                     Cells::game_clearcond::DIGIT_8, Cells::game_clearcond::DIGIT_9};
+constexpr SpriteCell SMALL_DIGITS[] = {
+    Cells::game_clearcond::DIGIT_SMALL_0, Cells::game_clearcond::DIGIT_SMALL_1,
+    Cells::game_clearcond::DIGIT_SMALL_2, Cells::game_clearcond::DIGIT_SMALL_3,
+    Cells::game_clearcond::DIGIT_SMALL_4, Cells::game_clearcond::DIGIT_SMALL_5,
+    Cells::game_clearcond::DIGIT_SMALL_6, Cells::game_clearcond::DIGIT_SMALL_7,
+    Cells::game_clearcond::DIGIT_SMALL_8, Cells::game_clearcond::DIGIT_SMALL_9};
+constexpr SpriteCell CHAIN_DIGITS[] = {
+    Cells::game_balloon::CHAIN_DIGIT_0, Cells::game_balloon::CHAIN_DIGIT_1,
+    Cells::game_balloon::CHAIN_DIGIT_2, Cells::game_balloon::CHAIN_DIGIT_3,
+    Cells::game_balloon::CHAIN_DIGIT_4, Cells::game_balloon::CHAIN_DIGIT_5,
+    Cells::game_balloon::CHAIN_DIGIT_6, Cells::game_balloon::CHAIN_DIGIT_7,
+    Cells::game_balloon::CHAIN_DIGIT_8, Cells::game_balloon::CHAIN_DIGIT_9};
 
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
 constexpr std::uint32_t GREY = 0xFF999999u;
@@ -107,10 +126,10 @@ void StateDrawer::queueGameScreen(const State& state, bool animateBoard, bool gr
 
 void StateDrawer::queueStatic() {
     Drawers& d = *mDrawers;
-    drawSprite(0, d.wall, 0, 0, 0, 0, 660, 465, 660, 465);
-    drawSprite(0, d.background, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT);
-    drawSprite(0, d.holderBg, 31, 20, 0, 0, 63, 438, 63, 438);
-    drawSprite(0, d.holder, 31, 20, 0, 0, 63, 438, 63, 438);
+    drawSprite(0, d.wall, 0, 0, Cells::game_wall_wall1::WALL);
+    drawSprite(0, d.background, 0, 0, Cells::game_background::BACKGROUND);
+    drawSprite(0, d.holderBg, 31, 20, Cells::game_holderbg::HOLDERBG);
+    drawSprite(0, d.holder, 31, 20, Cells::game_holder::HOLDER);
 }
 
 void StateDrawer::queueBoard(const State& state, bool animate) {
@@ -197,7 +216,7 @@ void StateDrawer::queuePieceList(const State& state) {
         const bool locked = state.mTokoroten > 0 && slot >= state.mTokoroten;
         const std::uint32_t backdrop =
             locked ? (hand.infinite ? 0xFF990000u : GREY) : (hand.infinite ? 0xFFFF0000u : WHITE);
-        drawSprite(backdrop, d.panel1, x, y, 1400, 218, 40, 42, 40, 42, WHITE);
+        drawSprite(backdrop, d.panel1, x, y, Cells::game_panel::TILE_2, WHITE);
         int gx = 0;
         int gy = 0;
         BoardCells::glyphCell(hand.moji, gx, gy);
@@ -222,7 +241,8 @@ void StateDrawer::queueHolder(const State& state, bool grey) {
     Drawers& d = *mDrawers;
     const std::uint32_t color = grey ? GREY : WHITE;
     if (state.mHolder.held == 0) {
-        drawSprite(0, d.holderSelector, 3, 77 + 40 * state.mHolder.row, 0, 0, 40, 28, 111, 77, color);
+        drawSprite(0, d.holderSelector, 3, 77 + 40 * state.mHolder.row, 40, 28, Cells::game_selector::ARROW,
+                   color);
         return;
     }
     const int cs = BoardCells::cellSize(state.mSizeClass);
@@ -234,8 +254,8 @@ void StateDrawer::queueHolder(const State& state, bool grey) {
     };
     static constexpr Pointer POINTERS[3] = {{-57, -49, 70, 62}, {-28, -24, 36, 32}, {-31, -27, 36, 32}};
     const Pointer& pointer = POINTERS[std::clamp(state.mSizeClass, 1, 3) - 1];
-    drawSprite(0, d.holderSelector, hx + pointer.dx, hy + pointer.dy, 0, 77, pointer.width, pointer.height,
-               100, 88, color);
+    drawSprite(0, d.holderSelector, hx + pointer.dx, hy + pointer.dy, pointer.width, pointer.height,
+               Cells::game_selector::POINTER, color);
     const BoardCells::Tile tile = BoardCells::tile(state.mSizeClass, 1);
     drawSprite(WHITE, d.holderPanel, hx, hy, tile.x, tile.y, cs, cs + 2, cs, cs + 2, color);
     int gx = 0;
@@ -282,9 +302,9 @@ void StateDrawer::queuePopup(const State& state) {
     int x = 0;
     int y = 0;
     popupPosition(minX, minY, maxX, maxY, x, y);
-    drawSprite(0, d.dic1, x, y, 0, 0, 241, 109, 241, 109);
+    drawSprite(0, d.dic1, x, y, Cells::game_dic::POPUP);
     if (word.entry.special) {
-        drawSprite(0, d.dic1, x + 206, y + 4, 242, 1, 20, 19, 20, 19);
+        drawSprite(0, d.dic1, x + 206, y + 4, Cells::game_dic::POPUP_STAR);
     }
     const std::string text = word.entry.word + lines().open + word.entry.kanji + lines().close +
                              splitExplanation(word.entry.explanation, 24) + "\n";
@@ -297,7 +317,7 @@ void StateDrawer::queueChain(const State& state) {
     }
     Drawers& d = *mDrawers;
     const int n = state.mChain + (state.mWordTimer == State::WORD_FRAMES ? 1 : 0);
-    drawSprite(0, d.balloon, 73, 512, 0, 141, 56, 17, 56, 17);
+    drawSprite(0, d.balloon, 73, 512, Cells::game_balloon::CHAIN_LABEL);
     const int timer = state.mWordTimer;
     int x = 30 + 10 * digitsBelow(n);
     for (int rest = n; rest > 0; rest /= 10, x -= 19) {
@@ -305,27 +325,25 @@ void StateDrawer::queueChain(const State& state) {
         if (timer > 30) {
             const double q = timer / 30.0 - 1.0;
             drawSprite(0, d.balloon, x - static_cast<int>(9.5 * q), 508 - static_cast<int>(11.5 * q),
-                       61 + 19 * digit, 138, 19 * timer / 30, 23 * timer / 30, 19, 23);
+                       19 * timer / 30, 23 * timer / 30, CHAIN_DIGITS[digit]);
         } else {
-            drawSprite(0, d.balloon, x, 508, 61 + 19 * digit, 138, 19, 23, 19, 23);
+            drawSprite(0, d.balloon, x, 508, CHAIN_DIGITS[digit]);
         }
     }
 }
 
 void StateDrawer::queueSmallDigit(int digit, int x, int y, int width, std::uint32_t color) {
-    drawSprite(0, mDrawers->clearCond, x, y, digit < 5 ? 47 : 7, (digit % 5) * 30 + 96, width, 30, 24, 30,
-               color);
+    drawSprite(0, mDrawers->clearCond, x, y, width, SMALL_DIGITS[digit].h, SMALL_DIGITS[digit], color);
 }
 
 void StateDrawer::queueBigDigit(int digit, int x, int y, std::uint32_t color) {
-    drawSprite(0, mDrawers->clearCond, x, y, digit < 5 ? 40 : 0, (digit % 5) * 30 + 96, 40, 30, 40, 30,
-               color);
+    drawSprite(0, mDrawers->clearCond, x, y, BIG_DIGITS[digit], color);
 }
 
 void StateDrawer::queueTime(const State& state) {
     const int t = state.mTimeLimit;
     if (t < 0) {
-        drawSprite(0, mDrawers->clearCond, 704, 29, 80, 225, 46, 27, 46, 27);
+        drawSprite(0, mDrawers->clearCond, 704, 29, Cells::game_clearcond::INFINITE);
     } else if (t < 10) {
         queueBigDigit(t, 709, 29, WHITE);
     } else if (t < 100) {
@@ -370,7 +388,7 @@ void StateDrawer::queueCharacter(int face, int x, int y, const std::string& text
     drawSprite(0, d.portrait, x, y, face % 5 * FACE_CELL, face / 5 * FACE_CELL, FACE_SIZE, FACE_SIZE,
                FACE_CELL, FACE_CELL);
     if (withBalloon) {
-        drawSprite(0, d.balloon, 136, 454, 0, 0, 545, 137, 545, 137);
+        drawSprite(0, d.balloon, 136, 454, Cells::game_balloon::BALLOON);
         mText->add(GameText::FONT_23, 160, 485, text + "\n", BALLOON_INK);
     }
 }
@@ -388,7 +406,7 @@ void StateDrawer::queueSwingingCharacter(const State& state, bool stuckShows) {
 }
 
 void StateDrawer::queueArrow(int x, int y, int width, int height) {
-    drawSprite(0, mDrawers->selector, x, y, 0, 0, width, height, 111, 77);
+    drawSprite(0, mDrawers->selector, x, y, width, height, Cells::game_selector::ARROW);
 }
 
 // ---- the screens ----
@@ -413,13 +431,13 @@ void StateDrawer::drawReady(const State& state, const std::string* credit) {
     queueCharacter(FACE_READY, 570, 350, credit ? *credit : std::string(), credit != nullptr);
     const int n = state.mScreenFrame;
     if (n < 20) {
-        drawSprite(0, d.pause, n * 598 / 20 - 383, 215, 0, 710, 383, 89, 383, 89);
+        drawSprite(0, d.pause, n * 598 / 20 - 383, 215, Cells::game_pause::READY);
     } else if (n < 60) {
-        drawSprite(0, d.pause, 215, 215, 0, 710, 383, 89, 383, 89);
+        drawSprite(0, d.pause, 215, 215, Cells::game_pause::READY);
     } else if (n < 100) {
-        drawSprite(0, d.pause, 215, 215, 0, 805, 383, 89, 383, 89);
+        drawSprite(0, d.pause, 215, 215, Cells::game_pause::GO);
     } else if (n < 120) {
-        drawSprite(0, d.pause, (n - 100) * 500 / 20 + 215, 215, 0, 805, 383, 89, 383, 89);
+        drawSprite(0, d.pause, (n - 100) * 500 / 20 + 215, 215, Cells::game_pause::GO);
     }
     flushCommon(false);
     d.pause.draw();
@@ -434,7 +452,7 @@ void StateDrawer::drawPause(const State& state, int bestScore) {
     mText->draw();
 
     fillScreenRect(d.veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
-    drawSprite(0, d.pause, 219, 96, 0, 240, 327, 316, 327, 316);
+    drawSprite(0, d.pause, 219, 96, Cells::game_pause::PAUSE_PANEL);
     queueArrow(212 - sway(state.mScreenFrame, 10.0), 134 + 43 * state.mMenuIndex, 55, 39);
     mOverlayText->add(GameText::FONT_28, 360 - 20 * digitsBelow(state.mScore), 370,
                       std::to_string(state.mScore), WHITE);
@@ -456,8 +474,8 @@ void StateDrawer::drawTimeUp(const State& state) {
     mText->draw();
 
     static constexpr int ITEM_X[] = {0, 293, 556};
-    drawSprite(0, d.pause, 155, 170, 0, 560, 477, 88, 477, 88);
-    drawSprite(0, d.pause, 30, 300, 0, 660, 731, 46, 731, 46);
+    drawSprite(0, d.pause, 155, 170, Cells::game_pause::TIMEUP_TITLE);
+    drawSprite(0, d.pause, 30, 300, Cells::game_pause::TIMEUP_MENU);
     queueArrow(38 + ITEM_X[std::clamp(state.mTimeUpIndex, 0, 2)] - sway(state.mScreenFrame, 10.0), 300, 55,
                39);
     d.pause.draw();
@@ -474,16 +492,18 @@ void StateDrawer::drawClear(const State& state) {
     flushCommon(false);
     mText->draw();
 
-    static constexpr int SRC_X[] = {0, 89, 176, 260, 347, 434, 514, 601};
-    static constexpr int WIDTH[] = {88, 87, 84, 87, 87, 80, 87, 38};
+    static constexpr SpriteCell LETTERS[] = {
+        Cells::game_pause::CLEAR_LETTER_0, Cells::game_pause::CLEAR_LETTER_1,
+        Cells::game_pause::CLEAR_LETTER_2, Cells::game_pause::CLEAR_LETTER_3,
+        Cells::game_pause::CLEAR_LETTER_4, Cells::game_pause::CLEAR_LETTER_5,
+        Cells::game_pause::CLEAR_LETTER_6, Cells::game_pause::CLEAR_LETTER_7};
     static constexpr int DEST_X[] = {79, 167, 255, 339, 426, 513, 593, 680};
     for (int k = 0; k < 8; ++k) {
         const int y = 170 + static_cast<int>(15.0 * std::sin(f / 20.0 + k / std::numbers::pi));
-        const int height = k == 0 ? 87 : 88;
-        drawSprite(0, d.pause, DEST_X[k], y, SRC_X[k], 0, WIDTH[k], height, WIDTH[k], height);
+        drawSprite(0, d.pause, DEST_X[k], y, LETTERS[k]);
     }
-    drawSprite(0, d.pause, 215, 282, 0, 91, 353, 100, 353, 100);
-    drawSprite(0, d.pause, 165, 390, 0, 191, 462, 47, 462, 47);
+    drawSprite(0, d.pause, 215, 282, Cells::game_pause::CLEAR_PANEL);
+    drawSprite(0, d.pause, 165, 390, Cells::game_pause::CLEAR_MENU);
     queueArrow(175 + 316 * state.mMenuIndex - sway(f, 10.0), 390, 55, 39);
     // In ink: the clear panel is light.
     mOverlayText->add(GameText::FONT_28, 480 - 20 * digitsBelow(state.mScore), 328,
@@ -501,18 +521,26 @@ void StateDrawer::drawViewDic(const State& state) {
     mText->draw();
 
     fillScreenRect(d.veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
-    drawSprite(0, d.dic1, 167, 50, 0, 110, 466, 211, 466, 211);
+    drawSprite(0, d.dic1, 167, 50, Cells::game_dic::FRAME);
     // Frame rows: header and footer above the list text, the body under it.
     struct Row {
         SpriteDrawer* drawer;
-        int y, srcY, height;
+        int y;
+        SpriteCell left, middle, right;
     };
-    const Row rows[] = {{&d.dic2, 280, 2, 25}, {&d.dic1, 305, 27, 262}, {&d.dic2, 567, 407, 25}};
+    const Row rows[] = {
+        {&d.dic2, 280, Cells::game_dic::LIST_TOP_LEFT, Cells::game_dic::LIST_TOP_MIDDLE,
+         Cells::game_dic::LIST_TOP_RIGHT},
+        {&d.dic1, 305, Cells::game_dic::LIST_BODY_LEFT, Cells::game_dic::LIST_BODY_MIDDLE,
+         Cells::game_dic::LIST_BODY_RIGHT},
+        {&d.dic2, 567, Cells::game_dic::LIST_BOTTOM_LEFT, Cells::game_dic::LIST_BOTTOM_MIDDLE,
+         Cells::game_dic::LIST_BOTTOM_RIGHT},
+    };
     for (const Row& row : rows) {
-        const int srcDy = row.srcY - 2;
-        drawSprite(0, *row.drawer, 100, row.y, 468, 2 + srcDy, 240, row.height, 240, row.height);
-        drawSprite(0, *row.drawer, 340, row.y, 479, 2 + srcDy, 120, row.height, 120, row.height);
-        drawSprite(0, *row.drawer, 460, row.y, 479, 2 + srcDy, 240, row.height, 245, row.height);
+        drawSprite(0, *row.drawer, 100, row.y, row.left);
+        drawSprite(0, *row.drawer, 340, row.y, row.middle);
+        // The right piece is squeezed by five pixels into the frame's width.
+        drawSprite(0, *row.drawer, 460, row.y, 240, row.right.h, row.right);
     }
     const int n = static_cast<int>(state.mFoundEntries.size());
     const int firstRow = state.mDicScroll < 0 ? -1 : 0;
@@ -523,10 +551,11 @@ void StateDrawer::drawViewDic(const State& state) {
         }
         const DictionaryEntry& entry = state.mFoundEntries[i];
         const int y = 320 + 29 * j;
-        drawSprite(0, d.dic1, 104, y, 218, entry.special ? 350 : 322, 60, 28, 60, 28);
-        drawSprite(0, d.dic1, 164, y, 278, 322, 182, 28, 182, 28);
-        drawSprite(0, d.dic1, 346, y, 283, 322, 168, 28, 168, 28);
-        drawSprite(0, d.dic1, 514, y, 283, 322, 182, 28, 182, 28);
+        drawSprite(0, d.dic1, 104, y,
+                   entry.special ? Cells::game_dic::ICON_SPECIAL : Cells::game_dic::ICON_NORMAL);
+        drawSprite(0, d.dic1, 164, y, Cells::game_dic::ROW_LEFT);
+        drawSprite(0, d.dic1, 346, y, Cells::game_dic::ROW_MIDDLE);
+        drawSprite(0, d.dic1, 514, y, Cells::game_dic::ROW_RIGHT);
         mOverlayText->add(GameText::FONT_20, 170, y + 5, entry.word, BLACK);
     }
     if (n > 0 && state.mDicIndex >= 0 && state.mDicIndex < n) {

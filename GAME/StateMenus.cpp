@@ -20,14 +20,14 @@ int State::menuStep(const KeySnapshot& keys, int& cursor, int lastItem, int prev
     if (keys.isTriggered(previousKey)) {
         if (cursor > 0) {
             --cursor;
-            playSe(SoundId::MENU_MOVE);
+            playSe(Se::MENU_MOVE);
         }
         return -1;
     }
     if (keys.isTriggered(nextKey)) {
         if (cursor < lastItem) {
             ++cursor;
-            playSe(SoundId::MENU_MOVE);
+            playSe(Se::MENU_MOVE);
         }
         return -1;
     }
@@ -83,7 +83,7 @@ int State::updateViewDic(const KeySnapshot& keys) {
         mDicRow += d;
     }
     if (n != 0 && !atListEnd) {
-        playSe(SoundId::MENU_MOVE);
+        playSe(Se::MENU_MOVE);
         mDicIndex += d;
     }
     return -1;

@@ -266,9 +266,14 @@ int State::chainVoice(int chain) {
         int id;
     };
     static constexpr Voice VOICES[] = {
-        {2, 28},  {4, 29},  {6, 30},  {8, 31},  {10, 32},  {30, 32},  {12, 33},  {14, 34},
-        {16, 35}, {60, 35}, {18, 25}, {35, 25}, {70, 25},  {20, 26},  {40, 26},  {80, 26},
-        {25, 27}, {45, 27}, {90, 27}, {50, 36}, {100, 37}, {200, 38}, {500, 24},
+        {2, Se::VOICE_CHAIN2},       {4, Se::VOICE_CHAIN4},           {6, Se::VOICE_CHAIN6},
+        {8, Se::VOICE_CHAIN8},       {10, Se::VOICE_CHAIN10},         {30, Se::VOICE_CHAIN10},
+        {12, Se::VOICE_CHAIN15},     {14, Se::VOICE_CHAIN20},         {16, Se::VOICE_CHAIN30},
+        {60, Se::VOICE_CHAIN30},     {18, Se::VOICE_CHAIN_MANY1},     {35, Se::VOICE_CHAIN_MANY1},
+        {70, Se::VOICE_CHAIN_MANY1}, {20, Se::VOICE_CHAIN_MANY2},     {40, Se::VOICE_CHAIN_MANY2},
+        {80, Se::VOICE_CHAIN_MANY2}, {25, Se::VOICE_CHAIN_MANY3},     {45, Se::VOICE_CHAIN_MANY3},
+        {90, Se::VOICE_CHAIN_MANY3}, {50, Se::VOICE_CHAIN50},         {100, Se::VOICE_CHAIN100},
+        {200, Se::VOICE_CHAIN200},   {500, Se::VOICE_CHAIN_BAYOEEEN},
     };
     for (const Voice& v : VOICES) {
         if (v.chain == chain) {
@@ -290,9 +295,9 @@ void State::stepWordDisplay() {
         if (mScoreStep == 0) {
             mScoreStep = 1;
         }
-        playSe(SoundId::SCORED);
+        playSe(Se::SCORED);
         if (head.clearHit > 0) {
-            playSe(SoundId::CLEAR_CONDITION);
+            playSe(Se::CLEAR_CONDITION);
         }
         const int voice = chainVoice(mChain);
         if (voice >= 0) {
@@ -316,7 +321,7 @@ void State::stepWordDisplay() {
         mPlacement = PlacementRecord();
     }
     if (!isCleared() && (mRemainingHands == 0 || !hasEmptySquare())) {
-        playSe(SoundId::NO_PLACE);
+        playSe(Se::VOICE_NO_PLACE);
         mStuck = true;
     }
 }

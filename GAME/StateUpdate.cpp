@@ -32,13 +32,13 @@ void State::update(const KeySnapshot& keys) {
     const bool back = keys.isTriggered('x');
     bool grabbed = false;
     if (mRemainingHands != 0 && mHolder.held == 0 && decide) {
-        playSe(SoundId::GRAB);
+        playSe(Se::GRAB);
         mHolder.held = mHands[handOfSlot(mHolder.index)].moji;
         grabbed = true;
     }
     bool released = false;
     if (mHolder.held != 0 && back) {
-        playSe(SoundId::RELEASE);
+        playSe(Se::RELEASE);
         mHolder.held = 0;
         released = true;
     }
@@ -92,11 +92,11 @@ void State::selectorStep(int dx, int dy) {
 
     if (mHolder.held != 0) {
         if (dx != 0 && !(mHolder.cursorX == 0 && dx < 0) && !(mHolder.cursorX == mWidth - 1 && dx > 0)) {
-            playSe(SoundId::MENU_MOVE);
+            playSe(Se::MENU_MOVE);
             mHolder.cursorX += dx;
         }
         if (dy != 0 && !(mHolder.cursorY == 0 && dy < 0) && !(mHolder.cursorY == mHeight - 1 && dy > 0)) {
-            playSe(SoundId::MENU_MOVE);
+            playSe(Se::MENU_MOVE);
             mHolder.cursorY += dy;
         }
         return;
@@ -120,7 +120,7 @@ void State::selectorStep(int dx, int dy) {
         if (t != 0 && !((index > 0 && dy < 0) || (index < t - 1 && dy > 0))) {
             return;
         }
-        playSe(SoundId::MENU_MOVE);
+        playSe(Se::MENU_MOVE);
         index += dy;
     } else if (dx != 0 && t == 0 && a > 8) {
         // Page moves.
@@ -130,7 +130,7 @@ void State::selectorStep(int dx, int dy) {
                 const int before = index;
                 index = last;
                 if (index != before) {
-                    playSe(SoundId::SUPER_SCROLL);
+                    playSe(Se::SUPER_SCROLL);
                 }
             } else if (scroll - 8 < 8 - a) {
                 index += scroll - (8 - a);
@@ -138,7 +138,7 @@ void State::selectorStep(int dx, int dy) {
             } else {
                 scroll -= 8;
                 index += 8;
-                playSe(SoundId::SUPER_SCROLL);
+                playSe(Se::SUPER_SCROLL);
             }
         } else {
             if (scroll == 0) {
@@ -146,7 +146,7 @@ void State::selectorStep(int dx, int dy) {
                 const int before = index;
                 index = 0;
                 if (index != before) {
-                    playSe(SoundId::SUPER_SCROLL);
+                    playSe(Se::SUPER_SCROLL);
                 }
             } else if (scroll + 8 > 0) {
                 index += scroll;
@@ -154,7 +154,7 @@ void State::selectorStep(int dx, int dy) {
             } else {
                 scroll += 8;
                 index -= 8;
-                playSe(SoundId::SUPER_SCROLL);
+                playSe(Se::SUPER_SCROLL);
             }
         }
     }
@@ -228,7 +228,7 @@ void State::undo() {
 
 void State::stepMoveDisplay() {
     if (mMoveTimer-- == MOVE_FRAMES) {
-        playSe(SoundId::ROTATE);
+        playSe(Se::ROTATE);
     }
     if (mMoveTimer > 0) {
         return;

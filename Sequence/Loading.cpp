@@ -4,7 +4,9 @@
 #include "Sequence/FirstScreen.h"
 #include "Sequence/Parent.h"
 #include "Sequence/SpriteDrawer.h"
+#include "Sequence/Textures.h"
 #include "Sequence/Title.h"
+#include "SpriteCells.h"
 
 #include <VuroZiv/Framework.h>
 
@@ -15,7 +17,6 @@
 namespace Sequence {
 
 namespace {
-constexpr int kTitleTexture = 1;
 
 std::function<Child*()>& firstScreen() {
     static std::function<Child*()> factory;
@@ -38,7 +39,7 @@ Loading::~Loading() = default;
 Base* Loading::update(Parent* parent) {
     if (!mLoaded) {
         // The first frame waits for the title picture; the dictionary is left alone in this frame.
-        mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(kTitleTexture));
+        mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(Tex::TITLE));
         mLoaded = true;
     } else if (parent->dictionary().loadStep()) {
         mDone = true;
@@ -63,8 +64,8 @@ void Loading::draw(Parent* parent) {
     // A figure of eight centred on the bottom edge: the runner shows only while the sine term is negative.
     const int x = static_cast<int>(400 + 250 * mSpeed * std::cos(radians));
     const int y = static_cast<int>(600 + 200 * mSpeed * std::sin(2 * radians));
-    drawSprite(0, *mDrawer, x, y, 0, 515, 100, 100, 198, 193, 0xFFFFFFFFu, 360.0f * mSpeed);
-    drawSprite(0, *mDrawer, 125, 250, 0, 220, 471, 40, 471, 40, 0xFFFFFFFFu, 0.0f);
+    drawSprite(0, *mDrawer, x, y, 100, 100, Cells::sequence_title::FLYER_0, 0xFFFFFFFFu, 360.0f * mSpeed);
+    drawSprite(0, *mDrawer, 125, 250, Cells::sequence_title::LOADING_CAPTION);
     mDrawer->draw();
 }
 

@@ -13,62 +13,6 @@
 
 namespace {
 
-const char* const SOUND_NAMES[SoundPlayer::SOUND_NUMBER] = {
-    "voice/title.ogg",
-    "decide.ogg",
-    "back.ogg",
-    "menumove.ogg",
-    "10sec.ogg",
-    "30sec.ogg",
-    "backmove.ogg",
-    "cannotput.ogg",
-    "countdown.ogg",
-    "grab.ogg",
-    "move.ogg",
-    "release.ogg",
-    "rotate.ogg",
-    "superscroll.ogg",
-    "scored.ogg",
-    "clearcond.ogg",
-    "stageclear.ogg",
-    "timeup.ogg",
-    "voice/gameover.ogg",
-    "voice/hiscore.ogg",
-    "voice/kakuni.ogg",
-    "voice/noplace.ogg",
-    "voice/notime.ogg",
-    "voice/ready.ogg",
-    "voice/rensa_bayoeeen.ogg",
-    "voice/rensa_many1.ogg",
-    "voice/rensa_many2.ogg",
-    "voice/rensa_many3.ogg",
-    "voice/rensa2.ogg",
-    "voice/rensa4.ogg",
-    "voice/rensa6.ogg",
-    "voice/rensa8.ogg",
-    "voice/rensa10.ogg",
-    "voice/rensa15.ogg",
-    "voice/rensa20.ogg",
-    "voice/rensa30.ogg",
-    "voice/rensa50.ogg",
-    "voice/rensa100.ogg",
-    "voice/rensa200.ogg",
-    "voice/seriesselect.ogg",
-    "voice/stageclear.ogg",
-    "voice/stageselect.ogg",
-    "voice/storymode.ogg",
-    "voice/tokotonmode.ogg",
-    "voice/tutorial.ogg",
-};
-
-const char* const MUSIC_FILES[SoundPlayer::MUSIC_NUMBER] = {
-    "data/sound/bgm/select1.ogg", "data/sound/bgm/select2.ogg", "data/sound/bgm/m03.ogg",
-    "data/sound/bgm/m04.ogg",     "data/sound/bgm/m05.ogg",     "data/sound/bgm/m06.ogg",
-    "data/sound/bgm/m07.ogg",     "data/sound/bgm/m08.ogg",     "data/sound/bgm/m09.ogg",
-    "data/sound/bgm/m10.ogg",     "data/sound/bgm/m11.ogg",     "data/sound/bgm/m12.ogg",
-    "data/sound/bgm/m13.ogg",
-};
-
 std::atomic<SoundPlayer::TraceSink> gTraceSink{nullptr};
 
 void trace(std::string_view what, int value) {
@@ -97,12 +41,12 @@ void SoundPlayer::setTraceSink(TraceSink sink) {
 
 const char* SoundPlayer::musicFileName(int index) {
     VZ_ASSERT(index >= 0 && index < MUSIC_NUMBER && "SoundPlayer : no such music.");
-    return MUSIC_FILES[index];
+    return MUSIC_FILES[index].data();
 }
 
 std::string SoundPlayer::soundFileName(int id) {
     VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
-    return std::string("data/sound/se/") + SOUND_NAMES[id];
+    return std::string("data/sound/se/").append(SOUND_NAMES[id].file);
 }
 
 SoundPlayer::SoundPlayer() : SoundPlayer(VuroZiv::Sound::Manager::mixer()) {}
@@ -113,7 +57,7 @@ SoundPlayer::SoundPlayer(const VuroZiv::Sound::Mixer& device) : mDevice(device) 
         voice.setDevice(mDevice);
     }
     for (int i = 0; i < MUSIC_NUMBER; ++i) {
-        mMusicFiles[i] = MUSIC_FILES[i];
+        mMusicFiles[i] = MUSIC_FILES[i].data();
         mCredits[i] = VuroZiv::Moji::toCp932(musicCreditText(i));
     }
     for (int id = 0; id < SOUND_NUMBER; ++id) {
@@ -121,11 +65,11 @@ SoundPlayer::SoundPlayer(const VuroZiv::Sound::Mixer& device) : mDevice(device) 
     }
     for (auto& voice : mMenuMove) {
         voice.setDevice(mDevice);
-        voice.prepare(mEffects[SOUND_MENU_MOVE]);
+        voice.prepare(mEffects[Se::MENU_MOVE]);
     }
     for (auto& voice : mFastScroll) {
         voice.setDevice(mDevice);
-        voice.prepare(mEffects[SOUND_FAST_SCROLL]);
+        voice.prepare(mEffects[Se::SUPER_SCROLL]);
     }
 }
 
@@ -183,9 +127,9 @@ void SoundPlayer::stopBgm() {
 void SoundPlayer::playSe(int id) {
     VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
     trace("se", id);
-    if (id == SOUND_MENU_MOVE) {
+    if (id == Se::MENU_MOVE) {
         playPooled(mMenuMove.data(), MENU_MOVE_VOICES, mMenuMoveNext);
-    } else if (id == SOUND_FAST_SCROLL) {
+    } else if (id == Se::SUPER_SCROLL) {
         playPooled(mFastScroll.data(), FAST_SCROLL_VOICES, mFastScrollNext);
     } else {
         Dix::StreamPlayer& voice = mGeneral[mGeneralNext];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GAME/SoundSink.h"
+#include "GAME/Sounds.h"
 
 #include <VuroZiv/Sound/Dix/OggDecoder.h>
 #include <VuroZiv/Sound/Dix/StreamPlayer.h>
@@ -13,13 +14,11 @@
 
 // The game's one sound object: every effect and voice kept decoded-on-demand in memory from the start, the
 // music read afresh for each track, one music voice and three pools of effect voices. Screens name effects by
-// sound id (0 … 44) and music by index (0 … 12).
+// their names in GAME/Sounds.h.
 class SoundPlayer : public SoundSink {
 public:
-    static constexpr int SOUND_NUMBER = 45;
-    static constexpr int MUSIC_NUMBER = 13;
-    static constexpr int SOUND_MENU_MOVE = 3;
-    static constexpr int SOUND_FAST_SCROLL = 13;
+    static constexpr int SOUND_NUMBER = Se::COUNT;
+    static constexpr int MUSIC_NUMBER = Bgm::COUNT;
     static constexpr int MENU_MOVE_VOICES = 12;
     static constexpr int FAST_SCROLL_VOICES = 12;
     static constexpr int GENERAL_VOICES = 7;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpriteCell.h"
+
 #include <VuroZiv/Graphics/Texture.h>
 #include <VuroZiv/Math/Matrix44.h>
 #include <VuroZiv/Scene/PrimitiveRenderer.h>
@@ -44,6 +46,16 @@ private:
 void drawSprite(std::uint32_t backdropMask, SpriteDrawer& drawer, int x, int y, int srcX, int srcY, int width,
                 int height, int srcWidth, int srcHeight, std::uint32_t color = 0xFFFFFFFFu,
                 float angle = 0.f);
+
+// A named cell of the drawer's picture drawn at (x, y) at its own size, or stretched over width x height.
+inline void drawSprite(std::uint32_t backdropMask, SpriteDrawer& drawer, int x, int y, const SpriteCell& cell,
+                       std::uint32_t color = 0xFFFFFFFFu, float angle = 0.f) {
+    drawSprite(backdropMask, drawer, x, y, cell.x, cell.y, cell.w, cell.h, cell.w, cell.h, color, angle);
+}
+inline void drawSprite(std::uint32_t backdropMask, SpriteDrawer& drawer, int x, int y, int width, int height,
+                       const SpriteCell& cell, std::uint32_t color = 0xFFFFFFFFu, float angle = 0.f) {
+    drawSprite(backdropMask, drawer, x, y, cell.x, cell.y, width, height, cell.w, cell.h, color, angle);
+}
 
 // A board or hand tile (border, fill of color, bottom shade, then the glyph cell) or, with shadow, only its
 // drop shadow: 8 pixels right, 12 down, 4 pixels shorter.

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "Sequence/Textures.h"
+
 #include <VuroZiv/Graphics/Texture.h>
 
 namespace Sequence {
 
-// Every picture of the game by a fixed index. A picture is read only when a screen asks for it and kept until
-// a screen releases it; drawers refer to the entries themselves, so they always draw what the entry holds.
+// Every picture of the game by a fixed index (named in Sequence/Textures.h). A picture is read only when a
+// screen asks for it and kept until a screen releases it; drawers refer to the entries themselves, so they
+// always draw what the entry holds.
 class TextureBank {
 public:
-    static constexpr int kSize = 56;
+    static constexpr int kSize = Tex::COUNT;
 
     TextureBank() = default;
     TextureBank(const TextureBank&) = delete;

@@ -5,7 +5,9 @@
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/SpriteDrawer.h"
+#include "Sequence/Textures.h"
 #include "Sequence/TitleBadge.h"
+#include "SpriteCells.h"
 
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Input/Manager.h>
@@ -18,13 +20,19 @@ namespace Sequence {
 namespace {
 
 using Key = VuroZiv::Input::Keyboard;
-constexpr int kTitleTexture = 1;
 constexpr int kModeCountdown = 100;
+constexpr SpriteCell kDigits[] = {Cells::sequence_title::DIGIT_0, Cells::sequence_title::DIGIT_1,
+                                  Cells::sequence_title::DIGIT_2, Cells::sequence_title::DIGIT_3,
+                                  Cells::sequence_title::DIGIT_4, Cells::sequence_title::DIGIT_5,
+                                  Cells::sequence_title::DIGIT_6, Cells::sequence_title::DIGIT_7,
+                                  Cells::sequence_title::DIGIT_8, Cells::sequence_title::DIGIT_9};
 
 // The pictures each mode needs, requested when it is chosen and waited for before it starts.
-constexpr int kStoryTextures[] = {2, 25, 14, 23, 20, 21, 19, 37};
-constexpr int kFreeTextures[] = {3, 25, 5, 23, 20, 21, 19};
-constexpr int kTutorialTextures[] = {4, 25, 20, 21, 19};
+constexpr int kStoryTextures[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
+                                  Tex::PANEL, Tex::MOJI,     Tex::FOUND,        Tex::STORY_CHARA};
+constexpr int kFreeTextures[] = {Tex::FREE,  Tex::SELECTOR, Tex::THUMBS_1, Tex::CLEAR_COND,
+                                 Tex::PANEL, Tex::MOJI,     Tex::FOUND};
+constexpr int kTutorialTextures[] = {Tex::TUTORIAL, Tex::SELECTOR, Tex::PANEL, Tex::MOJI, Tex::FOUND};
 
 std::span<const int> modeTextures(int mode) {
     switch (mode) {
@@ -37,8 +45,7 @@ std::span<const int> modeTextures(int mode) {
     }
 }
 
-enum Sound { SE_TITLE = 0, SE_DECIDE = 1, SE_BACK = 2, SE_MENU_MOVE = 3 };
-constexpr int kModeVoice[] = {42, 43, 44};
+constexpr int kModeVoice[] = {Se::VOICE_STORY_MODE, Se::VOICE_FREE_MODE, Se::VOICE_TUTORIAL};
 
 void fill(SpriteDrawer& drawer, std::uint32_t color) {
     const VuroZiv::Framework framework = VuroZiv::Framework::instance();
@@ -74,25 +81,26 @@ bool TitleFlyer::advanceAndDraw() {
     }
     struct Look {
         float width, height;
-        int srcX, srcY, srcWidth, srcHeight;
+        SpriteCell cell;
     };
-    static constexpr Look kLooks[] = {
-        {100, 100, 0, 515, 198, 193}, {120, 86, 203, 532, 242, 174}, {130, 90, 446, 532, 236, 165}};
+    static constexpr Look kLooks[] = {{100, 100, Cells::sequence_title::FLYER_0},
+                                      {120, 86, Cells::sequence_title::FLYER_1},
+                                      {130, 90, Cells::sequence_title::FLYER_2}};
     const Look& look = kLooks[mKind];
-    drawSprite(0, *mDrawer, mX, mY, look.srcX, look.srcY, static_cast<int>(mScale * look.width),
-               static_cast<int>(mScale * look.height), look.srcWidth, look.srcHeight, 0xFFFFFFFFu, mSpin * t);
+    drawSprite(0, *mDrawer, mX, mY, static_cast<int>(mScale * look.width),
+               static_cast<int>(mScale * look.height), look.cell, 0xFFFFFFFFu, mSpin * t);
     return false;
 }
 
 Title::Title() : Title(ITEM_STORY, 0) {
-    sound().playSe(SE_TITLE);
+    sound().playSe(Se::TITLE_VOICE);
 }
 
 Title::Title(int cursor) : Title(cursor, 1) {}
 
 Title::Title(int cursor, int menuShown)
     : mCursor(cursor), mMenuShown(menuShown),
-      mDrawer(std::make_unique<SpriteDrawer>(Parent::instance()->textureBank().get(kTitleTexture))),
+      mDrawer(std::make_unique<SpriteDrawer>(Parent::instance()->textureBank().get(Tex::TITLE))),
       mRandom(static_cast<int>(static_cast<std::uint32_t>(VuroZiv::Framework::instance().calendarTime()))) {
     const SaveData& save = Parent::instance()->saveData();
     mStoryPercent = save.storyPercent();
@@ -100,7 +108,7 @@ Title::Title(int cursor, int menuShown)
 }
 
 Title::~Title() {
-    Parent::instance()->textureBank().release(kTitleTexture);
+    Parent::instance()->textureBank().release(Tex::TITLE);
     mDrawer.reset();
 }
 
@@ -108,17 +116,17 @@ void Title::handleMenuKeys() {
     const Key keyboard = VuroZiv::Input::Manager::keyboard();
     TextureBank& textures = Parent::instance()->textureBank();
     if (keyboard.isTriggered(Key::KEY_UP)) {
-        sound().playSe(SE_MENU_MOVE);
+        sound().playSe(Se::MENU_MOVE);
         mCursor = mCursor - 1 < 0 ? ITEM_EXIT : mCursor - 1;
     } else if (keyboard.isTriggered(Key::KEY_DOWN)) {
-        sound().playSe(SE_MENU_MOVE);
+        sound().playSe(Se::MENU_MOVE);
         mCursor = mCursor + 1 > ITEM_EXIT ? ITEM_STORY : mCursor + 1;
     } else if (keyboard.isTriggered('x') || keyboard.isTriggered(Key::KEY_ESC)) {
-        sound().playSe(SE_BACK);
+        sound().playSe(Se::BACK);
         mMenuShown = 0;
         mCursor = ITEM_STORY;
     } else if (keyboard.isTriggered('z') || keyboard.isTriggered(Key::KEY_RETURN)) {
-        sound().playSe(SE_DECIDE);
+        sound().playSe(Se::DECIDE);
         mCountdown = kModeCountdown;
         if (mCursor == ITEM_EXIT) {
             VuroZiv::Framework::instance().requestEnd();
@@ -164,10 +172,10 @@ void Title::drawBadge() {
     const int dx = static_cast<int>(10 * std::cos(a));
     const int dy = static_cast<int>(10 * std::sin(a));
     const bool story = mCursor == ITEM_STORY;
-    drawSprite(0, *mDrawer, dx + (story ? 525 : 520), dy + (story ? 305 : 355), 423, 315, 98, 68, 98, 68);
+    drawSprite(0, *mDrawer, dx + (story ? 525 : 520), dy + (story ? 305 : 355), Cells::sequence_title::BADGE);
     const int y = dy + (story ? 325 : 375);
     for (const BadgeDigit& d : badgeDigits(percent, dx + (story ? 563 : 558))) {
-        drawSprite(0, *mDrawer, d.x, y, 431 + 18 * d.digit, 417, 18, 20, 18, 20);
+        drawSprite(0, *mDrawer, d.x, y, kDigits[d.digit]);
     }
 }
 
@@ -181,13 +189,13 @@ Base* Title::update(Parent*) {
             flyer = std::make_unique<TitleFlyer>(mRandom, *mDrawer);
         }
     }
-    drawSprite(0, *mDrawer, 115, 100, 0, 0, 590, 218, 590, 218);
+    drawSprite(0, *mDrawer, 115, 100, Cells::sequence_title::LOGO);
     if (!mMenuShown) {
         if (VuroZiv::Input::Manager::keyboard().isTriggered(' ')) {
             mMenuShown = 1;
-            sound().playSe(SE_DECIDE);
+            sound().playSe(Se::DECIDE);
         }
-        drawSprite(0, *mDrawer, 120, 370, 0, 260, 470, 40, 470, 40);
+        drawSprite(0, *mDrawer, 120, 370, Cells::sequence_title::PRESS_KEY);
         mDrawer->draw();
         return this;
     }
@@ -197,14 +205,18 @@ Base* Title::update(Parent*) {
     } else {
         result = startModeWhenReady();
     }
-    drawSprite(0, *mDrawer, 120, 346 + 50 * mCursor, 0, 460, 470, 51, 470, 51);
+    drawSprite(0, *mDrawer, 120, 346 + 50 * mCursor, Cells::sequence_title::CURSOR_BAR);
     drawBadge();
     struct Label {
-        int y, srcY, height;
+        int y;
+        SpriteCell cell;
     };
-    static constexpr Label kLabels[] = {{350, 300, 40}, {400, 340, 40}, {450, 380, 38}, {500, 418, 40}};
+    static constexpr Label kLabels[] = {{350, Cells::sequence_title::MENU_STORY},
+                                        {400, Cells::sequence_title::MENU_FREE},
+                                        {450, Cells::sequence_title::MENU_TUTORIAL},
+                                        {500, Cells::sequence_title::MENU_EXIT}};
     for (const Label& label : kLabels) {
-        drawSprite(0, *mDrawer, 270, label.y, 151, label.srcY, 243, label.height, 243, label.height);
+        drawSprite(0, *mDrawer, 270, label.y, label.cell);
     }
     if (mCountdown < 20) {
         // An alpha of 256 wraps to 0 in the top byte, so the first faded frame covers nothing.

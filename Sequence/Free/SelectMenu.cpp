@@ -1,7 +1,7 @@
 #include "Sequence/Free/SelectMenu.h"
 
 #include "GAME/SoundSink.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 
 #include <VuroZiv/Assert.h>
 
@@ -43,20 +43,20 @@ SelectMenu::Event SelectMenu::update(const MenuKeys& keys, std::span<const std::
 
 SelectMenu::Event SelectMenu::handleSeriesKeys(const MenuKeys& keys, SoundSink& sound) {
     if (keys.up || keys.down) {
-        sound.playSe(SE_MENU_MOVE);
+        sound.playSe(Se::MENU_MOVE);
         mSeries = (mSeries + (keys.up ? kSeriesNumber - 1 : 1)) % kSeriesNumber;
         mStageIndex = mCursor = mScroll = 0;
         return Event::SERIES_CHANGED;
     }
     if (keys.back) {
-        sound.playSe(SE_BACK);
+        sound.playSe(Se::BACK);
         mExit = Exit::TITLE;
         mFade = -20;
         return Event::NONE;
     }
     if (keys.confirm) {
-        sound.playSe(SE_VOICE_STAGE_SELECT);
-        sound.playSe(SE_DECIDE);
+        sound.playSe(Se::VOICE_STAGE_SELECT);
+        sound.playSe(Se::DECIDE);
         --mSlide;
         mStageMode = true;
         return Event::GRID_OPENED;
@@ -79,7 +79,7 @@ SelectMenu::Event SelectMenu::handleGridKeys(const MenuKeys& keys, std::span<con
                 mCursor -= kColumns - 1;
                 moveRow(+1, count, sound);
             } else {
-                sound.playSe(SE_MENU_MOVE);
+                sound.playSe(Se::MENU_MOVE);
                 ++mStageIndex;
                 ++mCursor;
             }
@@ -92,21 +92,21 @@ SelectMenu::Event SelectMenu::handleGridKeys(const MenuKeys& keys, std::span<con
                 mCursor += kColumns - 1;
                 moveRow(-1, count, sound);
             } else {
-                sound.playSe(SE_MENU_MOVE);
+                sound.playSe(Se::MENU_MOVE);
                 --mStageIndex;
                 --mCursor;
             }
         }
     } else if (keys.back) {
-        sound.playSe(SE_VOICE_SERIES_SELECT);
-        sound.playSe(SE_BACK);
+        sound.playSe(Se::VOICE_SERIES_SELECT);
+        sound.playSe(Se::BACK);
         ++mSlide;
         mStageMode = false;
         return Event::GRID_CLOSED;
     } else if (keys.confirm) {
         // An empty series and a locked stage ignore the key without a sound.
         if (mStageIndex < count && unlocked[static_cast<std::size_t>(mStageIndex)]) {
-            sound.playSe(SE_DECIDE);
+            sound.playSe(Se::DECIDE);
             mExit = Exit::GAME;
             mFade = -20;
             return Event::GAME_CHOSEN;
@@ -120,7 +120,7 @@ void SelectMenu::moveRow(int d, int count, SoundSink& sound) {
     if (count == 0 || (d < 0 && row == 0) || (d > 0 && row == (count - 1) / kColumns)) {
         return;
     }
-    sound.playSe(SE_MENU_MOVE);
+    sound.playSe(Se::MENU_MOVE);
     mStageIndex += kColumns * d;
     const int cursorRow = mCursor / kColumns;
     if ((d < 0 && cursorRow == 0) || (d > 0 && cursorRow == kVisibleRows - 1)) {

@@ -1,17 +1,19 @@
 #include "Sequence/Free/SeriesSelect.h"
 
+#include "GAME/Sounds.h"
 #include "Sequence/Free/ClearSentence.h"
 #include "Sequence/Free/GridLayout.h"
 #include "Sequence/GameStart.h"
 #include "Sequence/MenuFade.h"
-#include "Sequence/MenuSounds.h"
 #include "Sequence/Parent.h"
 #include "Sequence/ScreenText.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Stage/StageThumbnail.h"
+#include "Sequence/Textures.h"
 #include "Sequence/Title.h"
+#include "SpriteCells.h"
 
 #include <cmath>
 
@@ -19,9 +21,20 @@ namespace Sequence::Free {
 
 namespace {
 
-enum Entry { FREE = 3, THUMBS = 5, SELECTOR = 25, CLEARCOND = 23, PANEL = 20, MOJI = 21, CHARA = 28 };
 constexpr std::uint32_t kTextColor = 0xFF033547u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+constexpr SpriteCell kSeriesRows[] = {
+    Cells::sequence_free::SERIES_1, Cells::sequence_free::SERIES_2, Cells::sequence_free::SERIES_3,
+    Cells::sequence_free::SERIES_4, Cells::sequence_free::SERIES_5, Cells::sequence_free::SERIES_6,
+    Cells::sequence_free::SERIES_7, Cells::sequence_free::SERIES_8, Cells::sequence_free::SERIES_9};
+constexpr SpriteCell kScoreDigits[] = {
+    Cells::sequence_free::SCORE_DIGIT_0, Cells::sequence_free::SCORE_DIGIT_1,
+    Cells::sequence_free::SCORE_DIGIT_2, Cells::sequence_free::SCORE_DIGIT_3,
+    Cells::sequence_free::SCORE_DIGIT_4, Cells::sequence_free::SCORE_DIGIT_5,
+    Cells::sequence_free::SCORE_DIGIT_6, Cells::sequence_free::SCORE_DIGIT_7,
+    Cells::sequence_free::SCORE_DIGIT_8, Cells::sequence_free::SCORE_DIGIT_9};
+static_assert(std::size(kSeriesRows) == SelectMenu::kSeriesNumber);
 
 TextureBank& bank() {
     return Sequence::Parent::instance()->textureBank();
@@ -35,17 +48,17 @@ SelectMenu startMenu(bool resume) {
 
 SeriesSelect::SeriesSelect(bool resume) : mMenu(startMenu(resume)) {
     Sequence::Parent& root = *Sequence::Parent::instance();
-    sound().playBgm(kMenuMusic);
-    sound().playSe(resume ? SE_VOICE_STAGE_SELECT : SE_VOICE_SERIES_SELECT);
-    mBack = std::make_unique<SpriteDrawer>(bank().get(FREE));
-    mFront = std::make_unique<SpriteDrawer>(bank().get(FREE));
-    mSelector = std::make_unique<SpriteDrawer>(bank().get(SELECTOR));
-    mThumbsEntry = THUMBS + mMenu.series();
+    sound().playBgm(Bgm::MENU);
+    sound().playSe(resume ? Se::VOICE_STAGE_SELECT : Se::VOICE_SERIES_SELECT);
+    mBack = std::make_unique<SpriteDrawer>(bank().get(Tex::FREE));
+    mFront = std::make_unique<SpriteDrawer>(bank().get(Tex::FREE));
+    mSelector = std::make_unique<SpriteDrawer>(bank().get(Tex::SELECTOR));
+    mThumbsEntry = Tex::THUMBS_1 + mMenu.series();
     mThumbs = std::make_unique<SpriteDrawer>(bank().get(mThumbsEntry));
     openCharacterSheet();
-    mClearCond = std::make_unique<SpriteDrawer>(bank().get(CLEARCOND));
-    mPanel = std::make_unique<SpriteDrawer>(bank().get(PANEL));
-    mMoji = std::make_unique<SpriteDrawer>(bank().get(MOJI));
+    mClearCond = std::make_unique<SpriteDrawer>(bank().get(Tex::CLEAR_COND));
+    mPanel = std::make_unique<SpriteDrawer>(bank().get(Tex::PANEL));
+    mMoji = std::make_unique<SpriteDrawer>(bank().get(Tex::MOJI));
     const SaveData& save = root.saveData();
     mUnlockLevel = Free::unlockLevel(save);
     for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
@@ -68,11 +81,11 @@ SeriesSelect::~SeriesSelect() {
     mPanel.reset();
     mMoji.reset();
     closeCharacterSheet();
-    bank().release(FREE);
+    bank().release(Tex::FREE);
     bank().release(mThumbsEntry);
     // The game that follows a chosen stage draws from the shared pictures: they stay for it.
     if (!toGame) {
-        for (int entry : {SELECTOR, CLEARCOND, PANEL, MOJI}) {
+        for (int entry : {Tex::SELECTOR, Tex::CLEAR_COND, Tex::PANEL, Tex::MOJI}) {
             bank().release(entry);
         }
     }
@@ -102,7 +115,7 @@ void SeriesSelect::selectStage() {
 }
 
 void SeriesSelect::openCharacterSheet() {
-    const int entry = CHARA + mMenu.series();
+    const int entry = Tex::FREE_CHARA_1 + mMenu.series();
     if (mChara && entry == mCharaEntry) {
         return;
     }
@@ -122,8 +135,9 @@ void SeriesSelect::closeCharacterSheet() {
 
 Base* SeriesSelect::update(Parent*) {
     // A screen that ran before may have let a shared picture go; the drawers need their entries filled.
-    for (int entry : {static_cast<int>(FREE), static_cast<int>(SELECTOR), static_cast<int>(CLEARCOND),
-                      static_cast<int>(PANEL), static_cast<int>(MOJI), mThumbsEntry}) {
+    for (int entry :
+         {static_cast<int>(Tex::FREE), static_cast<int>(Tex::SELECTOR), static_cast<int>(Tex::CLEAR_COND),
+          static_cast<int>(Tex::PANEL), static_cast<int>(Tex::MOJI), mThumbsEntry}) {
         bank().get(entry);
     }
     if (mChara) {
@@ -149,7 +163,7 @@ Base* SeriesSelect::update(Parent*) {
         case SelectMenu::Event::SERIES_CHANGED:
             mThumbs.reset();
             bank().release(mThumbsEntry);
-            mThumbsEntry = THUMBS + mMenu.series();
+            mThumbsEntry = Tex::THUMBS_1 + mMenu.series();
             mThumbs = std::make_unique<SpriteDrawer>(bank().get(mThumbsEntry));
             takeSeries();
             break;
@@ -188,17 +202,17 @@ void SeriesSelect::drawGrid(double t) {
         cardPosition(place, t, x, y);
         const StageEntry& entry = *mEntries[static_cast<std::size_t>(i)];
         const bool scored = save.getScore(entry.stageNumber()) != 0;
-        drawSprite(0, *mBack, x, y, 958, 202, 90, 80, 90, 80, scored ? kWhite : 0xFF8FA1C7u);
+        drawSprite(0, *mBack, x, y, Cells::sequence_free::CARD, scored ? kWhite : 0xFF8FA1C7u);
         if (mUnlocked[static_cast<std::size_t>(i)]) {
             int sx = 0;
             int sy = 0;
             thumbCell(entry.stageNumber(), sx, sy);
             drawSprite(0, *mThumbs, x + 2, y + 2, sx, sy, 86, 76, 86, 76);
         } else {
-            drawSprite(0, *mBack, x + 2, y + 2, 958, 125, 86, 76, 86, 76);
+            drawSprite(0, *mBack, x + 2, y + 2, Cells::sequence_free::LOCK);
         }
         if (mMenu.isStageMode() && i == mMenu.stageIndex()) {
-            drawSprite(0, *mFront, x - 6, y - 7, 958, 283, 102, 94, 102, 94,
+            drawSprite(0, *mFront, x - 6, y - 7, Cells::sequence_free::CARD_GLOW,
                        menuGlowColor(mMenu.frameCount()));
         }
     }
@@ -225,12 +239,12 @@ void SeriesSelect::drawDetails() {
         drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, drawer, piece.x, piece.y, piece.srcX, piece.srcY,
                    piece.width, piece.height, piece.srcWidth, piece.srcHeight, piece.color);
     }
-    drawSprite(0, *mFront, 180, 472, 398, 707, 77, 12, 77, 12);
+    drawSprite(0, *mFront, 180, 472, Cells::sequence_free::SCORE_LABEL);
     // Right-aligned: the last digit at x = 350, the others 13 pixels apart to its left.
     int value = Sequence::Parent::instance()->saveData().getScore(entry.stageNumber());
     int x = 350;
     do {
-        drawSprite(0, *mFront, x, 490, 398 + 13 * (value % 10), 722, 13, 16, 13, 16);
+        drawSprite(0, *mFront, x, 490, kScoreDigits[value % 10]);
         value /= 10;
         x -= 13;
     } while (value > 0);
@@ -243,36 +257,36 @@ void SeriesSelect::draw() {
     const bool grid = mMenu.isStageMode();
 
     fillScreenRect(*mBack, 800, 600, kWhite);
-    drawSprite(0, *mBack, static_cast<int>(400 * t - 387), 97, 0, 679, 382, 360, 382, 360);
+    drawSprite(0, *mBack, static_cast<int>(400 * t - 387), 97, Cells::sequence_free::DETAIL_PANEL);
     const int gridX = static_cast<int>(359 * t + 50);
-    drawSprite(0, *mBack, gridX, 74, 575, 120, 382, 453, 382, 453);
-    drawSprite(0, *mFront, gridX, 70, 575, 116, 382, 12, 382, 12);
-    drawSprite(0, *mFront, gridX, 520, 575, 566, 382, 15, 382, 15);
+    drawSprite(0, *mBack, gridX, 74, Cells::sequence_free::GRID_PANEL);
+    drawSprite(0, *mFront, gridX, 70, Cells::sequence_free::GRID_TOP);
+    drawSprite(0, *mFront, gridX, 520, Cells::sequence_free::GRID_BOTTOM);
     drawGrid(t);
 
-    drawSprite(0, *mFront, static_cast<int>(335 * t + 479), 24, 0, 125, 311, 552, 311, 552);
+    drawSprite(0, *mFront, static_cast<int>(335 * t + 479), 24, Cells::sequence_free::SERIES_PANEL);
     for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
-        drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, 312, 125 + 51 * i, 260, 47, 260,
-                   47);
+        drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, kSeriesRows[i]);
         if (mSeriesCleared[static_cast<std::size_t>(i)]) {
-            drawSprite(0, *mFront, static_cast<int>(335 * t + 505), 71 + 51 * i, 346, 605, 41, 41, 41, 41);
+            drawSprite(0, *mFront, static_cast<int>(335 * t + 505), 71 + 51 * i,
+                       Cells::sequence_free::SERIES_CLEARED);
         }
     }
     const bool seriesAtRest = !grid && mMenu.slide() == 20;
     if (seriesAtRest) {
-        drawSprite(0, *mFront, static_cast<int>(335 * t + 496), 61 + 51 * series, 436, 619, 272, 58, 272, 58,
-                   menuGlowColor(frame));
+        drawSprite(0, *mFront, static_cast<int>(335 * t + 496), 61 + 51 * series,
+                   Cells::sequence_free::SERIES_GLOW, menuGlowColor(frame));
     }
-    drawSprite(0, *mFront, 5, 4, 0, 0, 791, 67, 791, 67, 0xFFB5DBFFu);
-    drawSprite(0, *mFront, 5, 529, 0, 0, 791, 67, 791, 67, 0xFFB5DBFFu);
-    drawSprite(0, *mFront, 48, 9, 0, 68, 387, 56, 387, 56);
-    drawSprite(0, *mFront, 492, 13, 312, 125 + 51 * series, 260, 47, 260, 47);
+    drawSprite(0, *mFront, 5, 4, Cells::sequence_free::HEADER_BAR, 0xFFB5DBFFu);
+    drawSprite(0, *mFront, 5, 529, Cells::sequence_free::HEADER_BAR, 0xFFB5DBFFu);
+    drawSprite(0, *mFront, 48, 9, Cells::sequence_free::HEADER_TITLE);
+    drawSprite(0, *mFront, 492, 13, kSeriesRows[series]);
     if (grid && stageCount() > 20 && frame % 70 < 50) {
         if (rowsHiddenAbove(mMenu.scroll())) {
-            drawSprite(0, *mFront, 584, 73, 993, 387, 32, 18, 32, 18);
+            drawSprite(0, *mFront, 584, 73, Cells::sequence_free::ARROW_UP);
         }
         if (rowsHiddenBelow(stageCount(), mMenu.scroll())) {
-            drawSprite(0, *mFront, 584, 510, 993, 405, 32, 18, 32, 18);
+            drawSprite(0, *mFront, 584, 510, Cells::sequence_free::ARROW_DOWN);
         }
     }
     if (grid) {
@@ -281,13 +295,13 @@ void SeriesSelect::draw() {
 
     const int p = menuCursorSwing(frame);
     if (seriesAtRest) {
-        drawSprite(0, *mSelector, 470 - p, 67 + 51 * series, 0, 0, 55, 39, 111, 77);
+        drawSprite(0, *mSelector, 470 - p, 67 + 51 * series, 55, 39, Cells::game_selector::ARROW);
     }
     if (grid && mMenu.slide() == 0) {
         const int q = 2 * p / 3;
         const int cursor = mMenu.cursor();
-        drawSprite(0, *mSelector, 390 + 93 * (cursor % 4) - q, 68 + 83 * (cursor / 4) - q, 0, 77, 45, 40, 100,
-                   88);
+        drawSprite(0, *mSelector, 390 + 93 * (cursor % 4) - q, 68 + 83 * (cursor / 4) - q, 45, 40,
+                   Cells::game_selector::POINTER);
     }
     const bool leaving = mMenu.exit() != SelectMenu::Exit::NONE;
     if (mMenu.fade() != 0 || leaving) {

@@ -10,7 +10,6 @@
 namespace Sequence::Game {
 
 namespace {
-enum { SE_DECIDE = 1, SE_STAGE_CLEAR = 16, SE_HIGH_SCORE = 19, SE_CLEAR_VOICE = 40 };
 enum { ITEM_DICTIONARY, ITEM_LEAVE };
 } // namespace
 
@@ -23,8 +22,8 @@ Clear::Clear(Parent* parent, bool withSounds) {
     save.save();
     services.stopBgm();
     if (withSounds) {
-        services.effects().playSe(SE_STAGE_CLEAR);
-        services.effects().playSe(SE_CLEAR_VOICE);
+        services.effects().playSe(Se::STAGE_CLEAR);
+        services.effects().playSe(Se::VOICE_STAGE_CLEAR);
         mVoiceCountdown = VOICE_DELAY;
     }
 }
@@ -35,11 +34,11 @@ Base* Clear::update(Parent* parent) {
     Base* next = this;
     switch (state.updateClear(services.keys())) {
     case ITEM_DICTIONARY:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         next = new ViewDic(parent);
         break;
     case ITEM_LEAVE:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         services.stopSe();
         next = parent->makeReturnSequence();
         break;
@@ -49,7 +48,7 @@ Base* Clear::update(Parent* parent) {
     if (mVoiceCountdown > 0) {
         --mVoiceCountdown;
         if (mVoiceCountdown == 1 && mNewBest) {
-            services.effects().playSe(SE_HIGH_SCORE);
+            services.effects().playSe(Se::VOICE_HIGH_SCORE);
         }
     }
     parent->view().drawClear(state);

@@ -11,42 +11,27 @@ namespace Sequence::Game {
 namespace {
 
 // Entries of the texture table.
-enum Picture {
-    DUMMY = 0,
-    BACKGROUND = 15,
-    BALLOON = 16,
-    HOLDER = 17,
-    HOLDER_BG = 18,
-    FOUND = 19,
-    PANEL = 20,
-    MOJI = 21,
-    DIC = 22,
-    CLEAR_COND = 23,
-    PAUSE = 24,
-    SELECTOR = 25,
-    WALL = 26,
-    PORTRAIT = 27,
-};
 
 // Given back when a state goes; the next one reads them again. Panel, glyphs, clear panel and selector stay.
-constexpr int RELEASED[] = {BACKGROUND, BALLOON, HOLDER, HOLDER_BG, FOUND, WALL, PORTRAIT, DIC, PAUSE};
+constexpr int RELEASED[] = {Tex::BACKGROUND, Tex::BALLOON,  Tex::HOLDER, Tex::HOLDER_BG, Tex::FOUND,
+                            Tex::WALL,       Tex::PORTRAIT, Tex::DIC,    Tex::PAUSE};
 
 GamePictures picturesOf(TextureBank& t) {
     GamePictures p{};
-    p.wall = &t.get(WALL);
-    p.background = &t.get(BACKGROUND);
-    p.holderBg = &t.get(HOLDER_BG);
-    p.dummy = &t.get(DUMMY);
-    p.found = &t.get(FOUND);
-    p.panel = &t.get(PANEL);
-    p.moji = &t.get(MOJI);
-    p.holder = &t.get(HOLDER);
-    p.clearCond = &t.get(CLEAR_COND);
-    p.portrait = &t.get(PORTRAIT);
-    p.dic = &t.get(DIC);
-    p.balloon = &t.get(BALLOON);
-    p.pause = &t.get(PAUSE);
-    p.selector = &t.get(SELECTOR);
+    p.wall = &t.get(Tex::WALL);
+    p.background = &t.get(Tex::BACKGROUND);
+    p.holderBg = &t.get(Tex::HOLDER_BG);
+    p.dummy = &t.get(Tex::DUMMY);
+    p.found = &t.get(Tex::FOUND);
+    p.panel = &t.get(Tex::PANEL);
+    p.moji = &t.get(Tex::MOJI);
+    p.holder = &t.get(Tex::HOLDER);
+    p.clearCond = &t.get(Tex::CLEAR_COND);
+    p.portrait = &t.get(Tex::PORTRAIT);
+    p.dic = &t.get(Tex::DIC);
+    p.balloon = &t.get(Tex::BALLOON);
+    p.pause = &t.get(Tex::PAUSE);
+    p.selector = &t.get(Tex::SELECTOR);
     return p;
 }
 

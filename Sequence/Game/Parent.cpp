@@ -1,5 +1,6 @@
 #include "Sequence/Game/Parent.h"
 
+#include "GAME/Sounds.h"
 #include "GAME/State.h"
 #include "Sequence/Game/Ready.h"
 #include "Sequence/Game/Services.h"
@@ -61,7 +62,7 @@ void Parent::startStage() {
     const StageEntry* entry = mServices->stageList().find(mStageNumber);
     const int music = chooseMusic(entry ? entry->music : 0, mStageNumber);
     if (music >= FIRST_STAGE_MUSIC && music <= LAST_STAGE_MUSIC) {
-        mMusic = music - 1;
+        mMusic = Bgm::forStageMusic(music);
         mServices->playBgm(mMusic);
     }
 }

@@ -11,14 +11,13 @@
 namespace Sequence::Game {
 
 namespace {
-enum { SE_DECIDE = 1, SE_BACK = 2 };
 enum { ITEM_RESUME, ITEM_RETRY, ITEM_LEAVE, ITEM_TITLE };
 constexpr int QUIET_MUSIC = -1000;
 } // namespace
 
 Pause::Pause(Parent* parent) : mParent(parent) {
     Services& services = parent->services();
-    services.effects().playSe(SE_DECIDE);
+    services.effects().playSe(Se::DECIDE);
     if (services.isBgmPlaying()) {
         services.setBgmVolume(QUIET_MUSIC);
     }
@@ -37,20 +36,20 @@ Base* Pause::update(Parent* parent) {
     Base* next = this;
     switch (state.updatePause(services.keys())) {
     case ITEM_RESUME:
-        services.effects().playSe(SE_BACK);
+        services.effects().playSe(Se::BACK);
         next = new Play();
         break;
     case ITEM_RETRY:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         next = new Ready(); // a new state and the music from its start
         break;
     case ITEM_LEAVE:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         services.stopBgm();
         next = parent->makeReturnSequence();
         break;
     case ITEM_TITLE:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         services.stopBgm();
         next = services.makeTitle(0);
         break;

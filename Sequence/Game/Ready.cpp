@@ -8,9 +8,7 @@
 
 namespace Sequence::Game {
 
-namespace {
-constexpr int SE_READY = 23;
-}
+namespace {}
 
 Base* Ready::update(Parent* parent) {
     if (!mStarted) {
@@ -27,7 +25,7 @@ Base* Ready::update(Parent* parent) {
     // The hand-over frame still shows the ready picture; play takes input from its own first frame.
     parent->view().drawReady(state, parent->music());
     if (mCount == VOICE_COUNT) {
-        parent->services().effects().playSe(SE_READY);
+        parent->services().effects().playSe(Se::VOICE_READY);
     }
     ++mCount;
     return next;

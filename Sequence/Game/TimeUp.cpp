@@ -10,7 +10,6 @@
 namespace Sequence::Game {
 
 namespace {
-enum { SE_DECIDE = 1, SE_TIME_UP = 17, SE_GAME_OVER = 18 };
 enum { ITEM_DICTIONARY, ITEM_LEAVE, ITEM_RETRY };
 } // namespace
 
@@ -18,8 +17,8 @@ TimeUp::TimeUp(Parent* parent, bool withSounds) {
     Services& services = parent->services();
     services.stopBgm();
     if (withSounds) {
-        services.effects().playSe(SE_TIME_UP);
-        services.effects().playSe(SE_GAME_OVER);
+        services.effects().playSe(Se::TIME_UP);
+        services.effects().playSe(Se::VOICE_GAME_OVER);
     }
 }
 
@@ -29,15 +28,15 @@ Base* TimeUp::update(Parent* parent) {
     Base* next = this;
     switch (state.updateTimeUp(services.keys())) {
     case ITEM_DICTIONARY:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         next = new ViewDic(parent);
         break;
     case ITEM_LEAVE:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         next = parent->makeReturnSequence();
         break;
     case ITEM_RETRY:
-        services.effects().playSe(SE_DECIDE);
+        services.effects().playSe(Se::DECIDE);
         next = new Ready();
         break;
     default:

@@ -11,7 +11,6 @@
 namespace Sequence::Game {
 
 namespace {
-constexpr int SE_BACK = 2;
 constexpr int QUIET_MUSIC = -1000;
 } // namespace
 
@@ -34,7 +33,7 @@ Base* ViewDic::update(Parent* parent) {
     Services& services = parent->services();
     Base* next = this;
     if (state.updateViewDic(services.keys()) == 0) {
-        services.effects().playSe(SE_BACK);
+        services.effects().playSe(Se::BACK);
         // Back to where the game stands. Time is asked for without running the clock: it stands still here.
         if (state.isCleared()) {
             next = new Clear(parent, false);

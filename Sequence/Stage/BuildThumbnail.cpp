@@ -1,15 +1,15 @@
 #include "Sequence/Parent.h"
 #include "Sequence/Stage/StageThumbnail.h"
+#include "Sequence/Textures.h"
 
 namespace Sequence {
 
 namespace {
-enum Entry { FOUND = 19, DUMMY = 0, PANEL = 20, MOJI = 21 };
 
 // The pictures are asked for first, so that they load while the stage file is read.
 ThumbBoard readWithPictures(int stageNumber) {
     TextureBank& bank = Parent::instance()->textureBank();
-    for (int entry : {FOUND, DUMMY, PANEL, MOJI}) {
+    for (int entry : {Tex::FOUND, Tex::DUMMY, Tex::PANEL, Tex::MOJI}) {
         bank.request(entry);
     }
     return loadThumbBoard(stageNumber);
@@ -17,10 +17,10 @@ ThumbBoard readWithPictures(int stageNumber) {
 } // namespace
 
 StageThumbnail::StageThumbnail(int stageNumber)
-    : StageThumbnail(readWithPictures(stageNumber), Parent::instance()->textureBank().get(FOUND),
-                     Parent::instance()->textureBank().get(DUMMY),
-                     Parent::instance()->textureBank().get(PANEL),
-                     Parent::instance()->textureBank().get(MOJI)) {}
+    : StageThumbnail(readWithPictures(stageNumber), Parent::instance()->textureBank().get(Tex::FOUND),
+                     Parent::instance()->textureBank().get(Tex::DUMMY),
+                     Parent::instance()->textureBank().get(Tex::PANEL),
+                     Parent::instance()->textureBank().get(Tex::MOJI)) {}
 
 std::shared_ptr<StageThumbnail> buildThumbnail(int stageNumber) {
     return std::make_shared<StageThumbnail>(stageNumber);

@@ -11,7 +11,7 @@ namespace Sequence::Story {
 namespace {
 
 int picture(int n) {
-    return n == 2 ? PIC_ILLUST_2 : PIC_ILLUST_1;
+    return n == 2 ? Tex::ILLUST_2 : Tex::ILLUST_1;
 }
 
 } // namespace

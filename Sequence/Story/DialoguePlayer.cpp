@@ -14,7 +14,7 @@ constexpr int kEveningScene = 6; // she sets out sleepy-eyed at the foot of the 
 
 int scenePicture(int number, int which) {
     const ScenePictures pictures = scenePictures(number);
-    constexpr int kShared[] = {PIC_PROTAGONIST, PIC_SCENE_TITLE};
+    constexpr int kShared[] = {Tex::PORTRAIT, Tex::SCENE_TITLE};
     return which == 0 ? pictures.background : which == 1 ? pictures.partner : kShared[which - 2];
 }
 

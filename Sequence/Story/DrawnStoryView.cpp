@@ -12,6 +12,7 @@
 #include "Sequence/Story/Layout.h"
 #include "Sequence/Story/Pictures.h"
 #include "Sequence/Story/StoryBoard.h"
+#include "SpriteCells.h"
 
 namespace Sequence::Story {
 
@@ -21,6 +22,21 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kTextColor = 0xFF033547u;
 constexpr std::uint32_t kUnclearedCard = 0xFFFF6666u;
 constexpr std::uint32_t kBarTint = 0xFFFFCCDDu;
+constexpr SpriteCell kChapterRows[] = {Cells::sequence_story::CHAPTER_1, Cells::sequence_story::CHAPTER_2,
+                                       Cells::sequence_story::CHAPTER_3, Cells::sequence_story::CHAPTER_4,
+                                       Cells::sequence_story::CHAPTER_5, Cells::sequence_story::CHAPTER_6};
+// The first chapter is never closed.
+constexpr SpriteCell kClosedChapterRows[] = {
+    Cells::sequence_story::CHAPTER_1,        Cells::sequence_story::CHAPTER_2_CLOSED,
+    Cells::sequence_story::CHAPTER_3_CLOSED, Cells::sequence_story::CHAPTER_4_CLOSED,
+    Cells::sequence_story::CHAPTER_5_CLOSED, Cells::sequence_story::CHAPTER_6_CLOSED};
+constexpr SpriteCell kScoreDigits[] = {
+    Cells::sequence_story::SCORE_DIGIT_0, Cells::sequence_story::SCORE_DIGIT_1,
+    Cells::sequence_story::SCORE_DIGIT_2, Cells::sequence_story::SCORE_DIGIT_3,
+    Cells::sequence_story::SCORE_DIGIT_4, Cells::sequence_story::SCORE_DIGIT_5,
+    Cells::sequence_story::SCORE_DIGIT_6, Cells::sequence_story::SCORE_DIGIT_7,
+    Cells::sequence_story::SCORE_DIGIT_8, Cells::sequence_story::SCORE_DIGIT_9};
+static_assert(std::size(kChapterRows) == StoryBoard::kChapters);
 
 std::uint32_t withAlpha(int alpha, std::uint32_t rgb) {
     return static_cast<std::uint32_t>(alpha & 0xFF) << 24 | (rgb & 0xFFFFFFu);
@@ -29,14 +45,14 @@ std::uint32_t withAlpha(int alpha, std::uint32_t rgb) {
 class DrawnStoryView : public StoryView {
 public:
     DrawnStoryView(ScreenServices& services, const StoryBoard& board) : mServices(services), mBoard(board) {
-        mBack = drawer(PIC_STORY);
-        mFront = drawer(PIC_STORY);
-        mThumbs = drawer(PIC_THUMBS);
-        mChara = drawer(PIC_STORYCHARA);
-        mClearCond = drawer(PIC_CLEARCOND);
-        mPanel = drawer(PIC_PANEL);
-        mMoji = drawer(PIC_MOJI);
-        mSelector = drawer(PIC_SELECTOR);
+        mBack = drawer(Tex::STORY);
+        mFront = drawer(Tex::STORY);
+        mThumbs = drawer(Tex::THUMBS_STORY);
+        mChara = drawer(Tex::STORY_CHARA);
+        mClearCond = drawer(Tex::CLEAR_COND);
+        mPanel = drawer(Tex::PANEL);
+        mMoji = drawer(Tex::MOJI);
+        mSelector = drawer(Tex::SELECTOR);
         mText = std::make_unique<ScreenText>(24);
         mMemo = std::make_unique<ScreenText>(18);
     }
@@ -54,11 +70,11 @@ public:
         mSelector.reset();
         // The game that follows a chosen stage draws from the shared pictures: they stay for it.
         const bool toGame = mBoard.exitTo == EXIT_STAGE;
-        for (int picture : {PIC_STORY, PIC_THUMBS, PIC_STORYCHARA}) {
+        for (int picture : {Tex::STORY, Tex::THUMBS_STORY, Tex::STORY_CHARA}) {
             mServices.releasePicture(picture);
         }
         if (!toGame) {
-            for (int picture : {PIC_SELECTOR, PIC_CLEARCOND, PIC_PANEL, PIC_MOJI}) {
+            for (int picture : {Tex::SELECTOR, Tex::CLEAR_COND, Tex::PANEL, Tex::MOJI}) {
                 mServices.releasePicture(picture);
             }
         }
@@ -66,13 +82,13 @@ public:
 
     void openScene(int scene) override {
         const ScenePictures pictures = scenePictures(scene);
-        mSceneFrame = drawer(PIC_STORY);
+        mSceneFrame = drawer(Tex::STORY);
         mBackground = drawer(pictures.background);
-        mSceneBox = drawer(PIC_STORY);
-        mProtagonist = drawer(PIC_PROTAGONIST);
+        mSceneBox = drawer(Tex::STORY);
+        mProtagonist = drawer(Tex::PORTRAIT);
         mPartner = drawer(pictures.partner);
         mSceneText = std::make_unique<ScreenText>(24);
-        mSceneTitle = drawer(PIC_SCENE_TITLE);
+        mSceneTitle = drawer(Tex::SCENE_TITLE);
     }
 
     void closeScene() override {
@@ -85,7 +101,7 @@ public:
         mSceneTitle.reset();
     }
 
-    void openIllust(int n) override { mIllust = drawer(n == 2 ? PIC_ILLUST_2 : PIC_ILLUST_1); }
+    void openIllust(int n) override { mIllust = drawer(n == 2 ? Tex::ILLUST_2 : Tex::ILLUST_1); }
     void closeIllust() override { mIllust.reset(); }
 
     void draw(const StoryBoard& board, int scene) override {
@@ -124,16 +140,16 @@ private:
             const bool locked = board.isSlotLocked(slot);
             const StageEntry* entry = board.entryAt(board.chapter, slot);
             const bool cleared = entry && save.getScore(entry->stageNumber()) != 0;
-            drawSprite(0, *mBack, card.x, card.y, 586, 653, 90, 80, 90, 80,
+            drawSprite(0, *mBack, card.x, card.y, Cells::sequence_story::CARD,
                        cleared || locked ? kWhite : kUnclearedCard);
             if (locked) {
-                drawSprite(0, *mBack, card.x + 2, card.y + 3, 643, 846, 86, 76, 86, 76);
+                drawSprite(0, *mBack, card.x + 2, card.y + 3, Cells::sequence_story::LOCKED_CARD);
             } else if (entry) {
                 const Point cell = thumbnailCell(entry->stageNumber());
                 drawSprite(0, *mThumbs, card.x + 2, card.y + 3, cell.x, cell.y, 86, 76, 86, 76);
             }
             if (gridAtRest && slot == board.slot) {
-                drawSprite(0, *mFront, card.x - 6, card.y - 6, 586, 558, 102, 94, 102, 94,
+                drawSprite(0, *mFront, card.x - 6, card.y - 6, Cells::sequence_story::CARD_GLOW,
                            menuGlowColor(board.frameCount));
             }
         }
@@ -152,18 +168,18 @@ private:
             drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, d, piece.x, piece.y, piece.srcX, piece.srcY,
                        piece.width, piece.height, piece.srcWidth, piece.srcHeight, piece.color);
         }
-        drawSprite(0, *mBack, 40, 472, 644, 805, 77, 12, 77, 12);
+        drawSprite(0, *mBack, 40, 472, Cells::sequence_story::SCORE_LABEL);
         int value = mServices.saveData().getScore(entry->stageNumber());
         int x = 220;
         do {
-            drawSprite(0, *mBack, x, 490, 644 + 13 * (value % 10), 821, 13, 16, 13, 16);
+            drawSprite(0, *mBack, x, 490, kScoreDigits[value % 10]);
             value /= 10;
             x -= 13;
         } while (value > 0);
         const bool towerTop = board.chapter == StoryBoard::kChapters - 1 && board.slot > StoryBoard::kCentre;
         const int k = characterCell(entry->stageNumber(), towerTop);
         drawSprite(0, *mChara, 200, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
-        drawSprite(0, *mFront, 370, 385, 557, 1307, 424, 129, 424, 129);
+        drawSprite(0, *mFront, 370, 385, Cells::sequence_story::MEMO_BALLOON);
         mMemo->add(420, 420, entry->memo, kTextColor);
     }
 
@@ -174,41 +190,41 @@ private:
 
         fillScreenRect(*mBack, 800, 600, kWhite);
         const Point detail = detailPanelPosition(t);
-        drawSprite(0, *mBack, detail.x, detail.y, 573, 125, 360, 360, 382, 360);
+        drawSprite(0, *mBack, detail.x, detail.y, 360, 360, Cells::sequence_story::DETAIL_PANEL);
         const Point grid = gridPanelPosition(t);
-        drawSprite(0, *mBack, grid.x, grid.y, 0, 519, 306, 277, 306, 277);
+        drawSprite(0, *mBack, grid.x, grid.y, Cells::sequence_story::GRID_PANEL);
         const Point centre = centreCellPosition(t);
-        drawSprite(0, *mBack, centre.x, centre.y, 586, 653, 90, 80, 90, 80);
+        drawSprite(0, *mBack, centre.x, centre.y, Cells::sequence_story::CARD);
         const Point count = clearedCountCell(board.clearedInChapter(board.chapter + 1));
         drawSprite(0, *mBack, centre.x + 3, centre.y + 3, count.x, count.y, 85, 75, 85, 75);
         if (cardsShown) {
             drawCards(board, t, gridAtRest);
         }
         for (int y : {4, 529}) {
-            drawSprite(0, *mBack, 5, y, 0, 0, 791, 67, 791, 67, kBarTint);
+            drawSprite(0, *mBack, 5, y, Cells::sequence_story::HEADER_BAR, kBarTint);
         }
-        drawSprite(0, *mBack, 48, 9, 0, 68, 387, 56, 387, 56);
-        drawSprite(0, *mFront, 492, 13, 312, 125 + 51 * board.chapter, 260, 47, 260, 47);
+        drawSprite(0, *mBack, 48, 9, Cells::sequence_story::HEADER_TITLE);
+        drawSprite(0, *mFront, 492, 13, kChapterRows[board.chapter]);
         const int column = chapterColumnX(t);
-        drawSprite(0, *mBack, column, 107, 0, 125, 311, 393, 311, 393);
+        drawSprite(0, *mBack, column, 107, Cells::sequence_story::STORY_PICTURE);
         for (int i = 0; i < StoryBoard::kChapters; ++i) {
             const bool closed = i >= 1 && board.clearedInChapter(i) < 5;
-            drawSprite(0, *mBack, column + 23, 150 + 51 * i, 312, (closed ? 431 : 125) + 51 * i, 260, 47, 260,
-                       47);
+            drawSprite(0, *mBack, column + 23, 150 + 51 * i,
+                       closed ? kClosedChapterRows[i] : kChapterRows[i]);
             if (board.clearedInChapter(i + 1) == 8) {
-                drawSprite(0, *mBack, column + 26, 154 + 51 * i, 315, 745, 41, 41, 41, 41);
+                drawSprite(0, *mBack, column + 26, 154 + 51 * i, Cells::sequence_story::CHAPTER_CLEARED);
             }
         }
         if (listAtRest) {
-            drawSprite(0, *mBack, column + 17, 144 + 51 * board.chapter, 586, 497, 272, 58, 272, 58,
+            drawSprite(0, *mBack, column + 17, 144 + 51 * board.chapter, Cells::sequence_story::CHAPTER_GLOW,
                        menuGlowColor(board.frameCount));
             const Point cursor = chapterCursorPosition(board.chapter, board.frameCount);
-            drawSprite(0, *mSelector, cursor.x, cursor.y, 0, 0, 55, 39, 111, 77);
+            drawSprite(0, *mSelector, cursor.x, cursor.y, 55, 39, Cells::game_selector::ARROW);
         }
         if (gridAtRest) {
             drawDetails(board);
             const Point cursor = stageCursorPosition(board.slot, board.frameCount);
-            drawSprite(0, *mSelector, cursor.x, cursor.y, 0, 77, 45, 40, 100, 88);
+            drawSprite(0, *mSelector, cursor.x, cursor.y, 45, 40, Cells::game_selector::POINTER);
         }
         const bool leaving = board.exitTo != EXIT_NONE;
         if (board.fade != 0 || leaving) {
@@ -236,17 +252,17 @@ private:
             const SceneAlphas alpha = sceneAlphas(d.outroCount);
             const std::uint32_t pieces = withAlpha(alpha.pieces, kWhite);
             fillScreenRect(*mSceneFrame, 800, 600, withAlpha(alpha.veil, 0));
-            drawSprite(0, *mSceneFrame, 83, 65, 0, 797, 629, 481, 629, 481, pieces);
+            drawSprite(0, *mSceneFrame, 83, 65, Cells::sequence_story::SCENE_FRAME, pieces);
             drawSprite(0, *mBackground, 98, 80, 0, 0, 600, 450, 600, 450,
                        withAlpha(alpha.background, kWhite));
-            drawSprite(0, *mSceneBox, 123, 350, 0, 1279, 551, 171, 551, 171, pieces);
+            drawSprite(0, *mSceneBox, 123, 350, Cells::sequence_story::TEXT_BOX, pieces);
             const int speaker = d.currentSpeaker();
             const SceneLine* line = d.currentLine();
             const Point offset = line ? actionOffset(line->action, d.actionCount) : Point{0, 0};
             if (speaker == kProtagonist) {
-                drawSprite(0, *mSceneBox, 600, 350, 676, 1172, 31, 40, 31, 40, pieces);
+                drawSprite(0, *mSceneBox, 600, 350, Cells::sequence_story::MARKER_PROTAGONIST, pieces);
             } else if (speaker != kNarration) {
-                drawSprite(0, *mSceneBox, 170, 350, 640, 1172, 31, 40, 31, 40, pieces);
+                drawSprite(0, *mSceneBox, 170, 350, Cells::sequence_story::MARKER_PARTNER, pieces);
             }
             if (d.protagonistFace >= 0) {
                 const Point shift = speaker == kProtagonist ? offset : Point{0, 0};

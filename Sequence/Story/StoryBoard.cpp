@@ -1,10 +1,11 @@
 #include "Sequence/Story/StoryBoard.h"
 
 #include "GAME/SoundSink.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Stage/StageList.h"
+#include "Sequence/Textures.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ int Dialogue::currentSpeaker() const {
 }
 
 StoryBoard::StoryBoard(bool resume, ScreenServices& services) : mServices(&services) {
-    services.playBgm(kStoryMusic);
+    services.playBgm(Bgm::STORY_MENU);
     if (resume) {
         // The stored cell comes from outside the mode: anything out of the grid falls back to its first cell.
         const int* stored = services.selection();
@@ -113,21 +114,21 @@ int StoryBoard::updateList(const MenuKeys& keys) {
     if (keys.up) {
         if (chapter > 0) {
             --chapter;
-            sound.playSe(SE_MENU_MOVE);
+            sound.playSe(Se::MENU_MOVE);
         }
         slot = 0;
     } else if (keys.down) {
         if (clearedInChapter(chapter + 1) >= 5 && chapter < kLastChapter) {
             ++chapter;
-            sound.playSe(SE_MENU_MOVE);
+            sound.playSe(Se::MENU_MOVE);
             slot = 0;
         }
     } else if (keys.back) {
-        sound.playSe(SE_BACK);
+        sound.playSe(Se::BACK);
         exitTo = EXIT_TITLE;
         fade = -20;
     } else if (keys.confirm) {
-        sound.playSe(SE_DECIDE);
+        sound.playSe(Se::DECIDE);
         --slide;
         stageMode = true;
     }
@@ -202,7 +203,7 @@ void StoryBoard::handleGridKeys(const MenuKeys& keys) {
         } else if (locked && slot == 3) {
             // the cells past the centre stay shut
         } else {
-            sound.playSe(SE_MENU_MOVE);
+            sound.playSe(Se::MENU_MOVE);
             slot = slot == 3 ? 5 : slot + 1;
         }
     } else if (keys.left) {
@@ -212,15 +213,15 @@ void StoryBoard::handleGridKeys(const MenuKeys& keys) {
             slot += 2;
             d = -1;
         } else {
-            sound.playSe(SE_MENU_MOVE);
+            sound.playSe(Se::MENU_MOVE);
             slot = slot == 5 ? 3 : slot - 1;
         }
     } else if (keys.back) {
-        sound.playSe(SE_BACK);
+        sound.playSe(Se::BACK);
         ++slide;
         stageMode = false;
     } else if (keys.confirm) {
-        sound.playSe(SE_DECIDE);
+        sound.playSe(Se::DECIDE);
         exitTo = EXIT_STAGE;
         fade = -20;
         for (int picture : kGameTextures) {
@@ -229,7 +230,7 @@ void StoryBoard::handleGridKeys(const MenuKeys& keys) {
     }
     const int row = slot / 3;
     if (d != 0 && !(row == 0 && d == -1) && !(row == 2 && d == 1)) {
-        sound.playSe(SE_MENU_MOVE);
+        sound.playSe(Se::MENU_MOVE);
         slot = std::min(slot + 3 * d, 8);
     }
 }

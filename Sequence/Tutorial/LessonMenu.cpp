@@ -1,7 +1,7 @@
 #include "Sequence/Tutorial/LessonMenu.h"
 
 #include "GAME/SoundSink.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 
 namespace Sequence::Tutorial {
 
@@ -14,17 +14,17 @@ void LessonMenu::advance() {
 
 bool LessonMenu::handleKeys(const MenuKeys& keys, bool canPlay, SoundSink& sound) {
     if (keys.up) {
-        sound.playSe(SE_MENU_MOVE);
+        sound.playSe(Se::MENU_MOVE);
         mLesson = mLesson == 0 ? kLessonNumber - 1 : mLesson - 1;
     } else if (keys.down) {
-        sound.playSe(SE_MENU_MOVE);
+        sound.playSe(Se::MENU_MOVE);
         mLesson = mLesson == kLessonNumber - 1 ? 0 : mLesson + 1;
     } else if (keys.back) {
-        sound.playSe(SE_BACK);
+        sound.playSe(Se::BACK);
         mExit = Exit::TITLE;
         mFade = -20;
     } else if (keys.confirm && canPlay) {
-        sound.playSe(SE_DECIDE);
+        sound.playSe(Se::DECIDE);
         mExit = Exit::GAME;
         mFade = -20;
         return true;

@@ -1,15 +1,17 @@
 #include "Sequence/Tutorial/Tutorial.h"
 
+#include "GAME/Sounds.h"
 #include "Sequence/GameStart.h"
 #include "Sequence/MenuFade.h"
-#include "Sequence/MenuSounds.h"
 #include "Sequence/Parent.h"
 #include "Sequence/ScreenText.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Stage/StageThumbnail.h"
+#include "Sequence/Textures.h"
 #include "Sequence/Title.h"
+#include "SpriteCells.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,7 +19,6 @@
 namespace Sequence::Tutorial {
 
 namespace {
-enum Entry { TUTORIAL = 4, SELECTOR = 25, FOUND = 19, PANEL = 20, MOJI = 21 };
 constexpr int kLessonSeries = 11;
 constexpr int kFirstLesson = 1101;
 constexpr std::uint32_t kTextColor = 0xFF033547u;
@@ -35,11 +36,11 @@ int startLesson(bool resume) {
 
 Tutorial::Tutorial(bool resume) : mMenu(startLesson(resume)) {
     Sequence::Parent& root = *Sequence::Parent::instance();
-    sound().playBgm(kMenuMusic);
+    sound().playBgm(Bgm::MENU);
     TextureBank& bank = root.textureBank();
-    mBack = std::make_unique<SpriteDrawer>(bank.get(TUTORIAL));
-    mFront = std::make_unique<SpriteDrawer>(bank.get(TUTORIAL));
-    mSelector = std::make_unique<SpriteDrawer>(bank.get(SELECTOR));
+    mBack = std::make_unique<SpriteDrawer>(bank.get(Tex::TUTORIAL));
+    mFront = std::make_unique<SpriteDrawer>(bank.get(Tex::TUTORIAL));
+    mSelector = std::make_unique<SpriteDrawer>(bank.get(Tex::SELECTOR));
     mText = std::make_unique<ScreenText>();
     for (auto& [series, entry] : root.stageList().series(kLessonSeries)) {
         mEntries.push_back(&entry);
@@ -54,10 +55,10 @@ Tutorial::~Tutorial() {
     mFront.reset();
     mSelector.reset();
     TextureBank& bank = Sequence::Parent::instance()->textureBank();
-    bank.release(TUTORIAL);
+    bank.release(Tex::TUTORIAL);
     // The game that follows a chosen lesson draws from the shared pictures: they stay for it.
     if (mMenu.exit() != LessonMenu::Exit::GAME) {
-        for (int entry : {SELECTOR, PANEL, MOJI, FOUND}) {
+        for (int entry : {Tex::SELECTOR, Tex::PANEL, Tex::MOJI, Tex::FOUND}) {
             bank.release(entry);
         }
     }
@@ -82,7 +83,7 @@ Base* Tutorial::update(Parent*) {
     Sequence::Parent& root = *Sequence::Parent::instance();
     TextureBank& bank = root.textureBank();
     // A screen that ran before may have let a shared picture go; the drawers need their entries filled.
-    for (int entry : {TUTORIAL, SELECTOR}) {
+    for (int entry : {Tex::TUTORIAL, Tex::SELECTOR}) {
         bank.get(entry);
     }
     mMenu.advance();
@@ -112,12 +113,12 @@ void Tutorial::draw() {
     const SaveData& save = Sequence::Parent::instance()->saveData();
 
     fillScreenRect(*mBack, 800, 600, 0xFFFFFFFFu);
-    drawSprite(0, *mBack, 4, 4, 0, 0, 800, 600, 800, 600);
-    drawSprite(0, *mBack, 474, 87 + 52 * lesson, 0, 602, 272, 58, 272, 58, menuGlowColor(frame));
+    drawSprite(0, *mBack, 4, 4, Cells::sequence_tutorial::PICTURE);
+    drawSprite(0, *mBack, 474, 87 + 52 * lesson, Cells::sequence_tutorial::LESSON_GLOW, menuGlowColor(frame));
     // The marks go by stage number, whatever order the list gives the lessons.
     for (int i = 0; i < LessonMenu::kLessonNumber; ++i) {
         if (save.getScore(kFirstLesson + i) > 0) {
-            drawSprite(0, *mBack, 485, 96 + 52 * i, 502, 608, 41, 41, 41, 41);
+            drawSprite(0, *mBack, 485, 96 + 52 * i, Cells::sequence_tutorial::LESSON_CLEARED);
         }
     }
 
@@ -125,14 +126,14 @@ void Tutorial::draw() {
     const double v = std::fabs(static_cast<double>(frame % 180) / 3.0 - 30.0);
     const double angle = -20.0 * (std::sin((frame / 90.0 + 0.5) * std::numbers::pi) + 1.0);
     drawSprite(0, *mFront, static_cast<int>(2.0 * v) - 20,
-               static_cast<int>((v - 15.0) * (v - 15.0) / 5.0) + 350, 292, 595, 198, 193, 198, 193,
+               static_cast<int>((v - 15.0) * (v - 15.0) / 5.0) + 350, Cells::sequence_tutorial::SWINGING,
                0xFFFFFFFFu, static_cast<float>(angle));
 
     if (mSelected) {
         mText->add(100, 126, mSelected->name, kTextColor);
     }
     const int swing = menuCursorSwing(frame);
-    drawSprite(0, *mSelector, 445 - swing, 90 + 52 * lesson, 0, 0, 55, 39, 111, 77);
+    drawSprite(0, *mSelector, 445 - swing, 90 + 52 * lesson, 55, 39, Cells::game_selector::ARROW);
     const bool leaving = mMenu.exit() != LessonMenu::Exit::NONE;
     if (mMenu.fade() != 0 || leaving) {
         fillScreenRect(*mFront, 800, 600, menuFadeColor(mMenu.fade(), leaving));

@@ -1,6 +1,7 @@
 // The catalogue is the contract between the screens and the pictures: these tests hold it against the
 // cells the screens compute (digits, glyphs, faces, marks, tiles, the clear-condition words).
 #include "Catalogue.h"
+#include "SpriteCells.h"
 
 #include <VuroZiv/Moji.h>
 
@@ -10,6 +11,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using VzArt::Catalogue;
@@ -55,13 +59,24 @@ std::string digitText(int d) {
 
 } // namespace
 
+// The cells the screens draw by name are generated from the catalogue: each must be the catalogue's own cell,
+// and every one must lie inside its painted picture.
 TEST(Catalogue, EveryCellLiesInsideItsPicture) {
     ASSERT_FALSE(catalogue().cells().empty());
-    for (const Cell& c : catalogue().cells()) {
-        const VzArt::Picture* p = catalogue().findPicture(c.picture);
-        ASSERT_NE(p, nullptr);
-        EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.w <= p->width && c.y + c.h <= p->height)
-            << c.picture << " " << c.id << " reaches outside " << p->width << "x" << p->height;
+    ASSERT_EQ(std::size(Cells::ALL), catalogue().cells().size());
+    std::set<std::pair<std::string_view, std::string_view>> seen;
+    for (const NamedSpriteCell& named : Cells::ALL) {
+        const SpriteCell& g = named.cell;
+        EXPECT_TRUE(seen.emplace(g.picture, named.id).second) << g.picture << " " << named.id << " twice";
+        const Cell* c = catalogue().findCell(std::string(g.picture), std::string(named.id));
+        ASSERT_NE(c, nullptr) << g.picture << " " << named.id;
+        EXPECT_EQ(std::tie(g.x, g.y, g.w, g.h), std::tie(c->x, c->y, c->w, c->h))
+            << g.picture << " " << named.id;
+        const VzArt::Picture* p = catalogue().findPicture(c->picture);
+        ASSERT_NE(p, nullptr) << c->picture;
+        EXPECT_TRUE(g.x >= 0 && g.y >= 0 && g.w > 0 && g.h > 0 && g.x + g.w <= p->width &&
+                    g.y + g.h <= p->height)
+            << g.picture << " " << named.id << " reaches outside " << p->width << "x" << p->height;
     }
 }
 

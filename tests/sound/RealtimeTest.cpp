@@ -179,9 +179,7 @@ TEST(RealtimeVoices, TheSoundTableUnderQuickCalls) {
         SoundPlayer sound(mixer);
         sound.playBgm(0);
         for (int i = 0; i < 40; ++i) {
-            sound.playSe(i % 3 == 0   ? SoundPlayer::SOUND_MENU_MOVE
-                         : i % 5 == 0 ? SoundPlayer::SOUND_FAST_SCROLL
-                                      : i);
+            sound.playSe(i % 3 == 0 ? Se::MENU_MOVE : i % 5 == 0 ? Se::SUPER_SCROLL : i);
             if (i % 10 == 9) {
                 sound.stopSe();
                 sound.setBgmVolume(-1000);

@@ -26,8 +26,8 @@ struct Files {
     std::vector<char> music3 = SoundTest::encodeTone({.seconds = 2.5, .frequency = 400.0, .channels = 2});
     Files() {
         for (int id = 0; id < SoundPlayer::SOUND_NUMBER; ++id) {
-            const bool isLong = id == SoundPlayer::SOUND_MENU_MOVE || id == SoundPlayer::SOUND_FAST_SCROLL;
-            byName[SoundPlayer::soundFileName(id)] = id == 9 ? grab : isLong ? longMove : blip;
+            const bool isLong = id == Se::MENU_MOVE || id == Se::SUPER_SCROLL;
+            byName[SoundPlayer::soundFileName(id)] = id == Se::GRAB ? grab : isLong ? longMove : blip;
         }
         byName[SoundPlayer::musicFileName(2)] = music;
         byName[SoundPlayer::musicFileName(3)] = music3;
@@ -73,11 +73,11 @@ protected:
 };
 
 TEST_F(SoundPlayerTest, FileNamesAndCredits) {
-    EXPECT_EQ(SoundPlayer::soundFileName(0), "data/sound/se/voice/title.ogg");
-    EXPECT_EQ(SoundPlayer::soundFileName(13), "data/sound/se/superscroll.ogg");
-    EXPECT_EQ(SoundPlayer::soundFileName(24), "data/sound/se/voice/rensa_bayoeeen.ogg");
-    EXPECT_EQ(SoundPlayer::soundFileName(44), "data/sound/se/voice/tutorial.ogg");
-    EXPECT_STREQ(SoundPlayer::musicFileName(0), "data/sound/bgm/select1.ogg");
+    EXPECT_EQ(SoundPlayer::soundFileName(Se::TITLE_VOICE), "data/sound/se/voice/title.ogg");
+    EXPECT_EQ(SoundPlayer::soundFileName(Se::SUPER_SCROLL), "data/sound/se/superscroll.ogg");
+    EXPECT_EQ(SoundPlayer::soundFileName(Se::VOICE_CHAIN_BAYOEEEN), "data/sound/se/voice/rensa_bayoeeen.ogg");
+    EXPECT_EQ(SoundPlayer::soundFileName(Se::VOICE_TUTORIAL), "data/sound/se/voice/tutorial.ogg");
+    EXPECT_STREQ(SoundPlayer::musicFileName(Bgm::STORY_MENU), "data/sound/bgm/select1.ogg");
     EXPECT_STREQ(SoundPlayer::musicFileName(12), "data/sound/bgm/m13.ogg");
 
     SoundPlayer sound(mixer);
@@ -107,7 +107,7 @@ TEST_F(SoundPlayerTest, TheEighthGeneralEffectCutsOffTheFirst) {
     for (int i = 0; i < SoundPlayer::GENERAL_VOICES; ++i) {
         EXPECT_EQ(sound.generalVoice(i).state(), StreamPlayer::STATE_PLAYING) << i;
     }
-    sound.playSe(9);
+    sound.playSe(Se::GRAB);
     const StreamPlayer& first = sound.generalVoice(0);
     EXPECT_EQ(first.state(), StreamPlayer::STATE_PLAYING);
     EXPECT_EQ(first.buffer().rate(), 22050); // now playing sound 9, from its start
@@ -127,23 +127,23 @@ TEST_F(SoundPlayerTest, ThirteenMenuMovesReuseTheFirstVoiceWithoutRestartingIt) 
         EXPECT_EQ(sound.menuMoveVoice(i).state(), StreamPlayer::STATE_STOPPED) << i; // prepared at creation
     }
     for (int i = 0; i < 12; ++i) {
-        sound.playSe(SoundPlayer::SOUND_MENU_MOVE);
+        sound.playSe(Se::MENU_MOVE);
         clock.advance(20);
     }
     const int before = sound.menuMoveVoice(0).buffer().currentPosition();
     EXPECT_EQ(before, 240 * 441 / 10 * 2);
-    sound.playSe(SoundPlayer::SOUND_MENU_MOVE); // the 13th: voice 0 again, still sounding
+    sound.playSe(Se::MENU_MOVE); // the 13th: voice 0 again, still sounding
     EXPECT_EQ(sound.menuMoveVoice(0).buffer().currentPosition(), before);
     clock.advance(20);
     EXPECT_GT(sound.menuMoveVoice(0).buffer().currentPosition(), before);
 
-    clock.advance(2000);                        // every voice has ended and waits at its start
-    sound.playSe(SoundPlayer::SOUND_MENU_MOVE); // voice 1
+    clock.advance(2000);         // every voice has ended and waits at its start
+    sound.playSe(Se::MENU_MOVE); // voice 1
     EXPECT_EQ(sound.menuMoveVoice(1).state(), StreamPlayer::STATE_PLAYING);
     EXPECT_EQ(sound.menuMoveVoice(1).buffer().currentPosition(), 0);
     EXPECT_EQ(sound.menuMoveVoice(0).state(), StreamPlayer::STATE_STOPPED);
 
-    sound.playSe(SoundPlayer::SOUND_FAST_SCROLL);
+    sound.playSe(Se::SUPER_SCROLL);
     EXPECT_EQ(sound.fastScrollVoice(0).state(), StreamPlayer::STATE_PLAYING);
     sound.stopSe(); // leaves both dedicated pools alone
     EXPECT_EQ(sound.fastScrollVoice(0).state(), StreamPlayer::STATE_PLAYING);
@@ -214,8 +214,8 @@ TEST_F(SoundPlayerTest, ThePlayersLevelsScaleMusicAndEffects) {
 
 TEST_F(SoundPlayerTest, StopSeStopsTheGeneralVoices) {
     SoundPlayer sound(mixer);
-    sound.playSe(1);
-    sound.playSe(9);
+    sound.playSe(Se::DECIDE);
+    sound.playSe(Se::GRAB);
     sound.stopSe();
     EXPECT_EQ(sound.generalVoice(0).state(), StreamPlayer::STATE_STOPPED);
     EXPECT_EQ(sound.generalVoice(1).state(), StreamPlayer::STATE_STOPPED);

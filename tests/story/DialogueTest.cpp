@@ -17,6 +17,7 @@
 namespace {
 
 using namespace Sequence::Story;
+namespace Tex = Sequence::Tex;
 using namespace StoryTest;
 
 const char* const kScript = R"(<Story>
@@ -91,14 +92,14 @@ TEST(StoryDialogue, ScenePicturesComeAndGoWithTheScene) {
         FakeServices services;
         Player p(services);
         p.frame(row.scene);
-        for (int picture : {row.background, row.partner, int{PIC_PROTAGONIST}, int{PIC_SCENE_TITLE}}) {
+        for (int picture : {row.background, row.partner, int{Tex::PORTRAIT}, int{Tex::SCENE_TITLE}}) {
             EXPECT_TRUE(services.isHeld(picture)) << row.scene << ": " << picture;
         }
         p.skipIntro(row.scene);
         p.frame(row.scene, true);
         while (!p.frame(row.scene)) {
         }
-        for (int picture : {row.background, row.partner, int{PIC_PROTAGONIST}, int{PIC_SCENE_TITLE}}) {
+        for (int picture : {row.background, row.partner, int{Tex::PORTRAIT}, int{Tex::SCENE_TITLE}}) {
             EXPECT_FALSE(services.isHeld(picture)) << row.scene << ": " << picture;
         }
     }

@@ -1,7 +1,7 @@
 // The chapter screen's rules through its services: chapter unlocking, the grid's cursor, the scene and
 // illustration triggers, and the cell a game returns to.
 #include "Sequence/Story/StoryBoard.h"
-#include "Sequence/MenuSounds.h"
+#include "GAME/Sounds.h"
 #include "StoryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,6 @@ namespace {
 
 using namespace Sequence::Story;
 using namespace StoryTest;
-using Sequence::SE_BACK;
-using Sequence::SE_DECIDE;
-using Sequence::SE_MENU_MOVE;
 
 // Runs frames without keys until the screen takes keys again; returns the last result that was not 0.
 int settle(StoryBoard& board) {
@@ -47,7 +44,7 @@ TEST(StoryBoard, ChapterListOpensTheNextChapterAtFiveClears) {
         board.update(kDown);
         const bool opens = cleared >= 5;
         EXPECT_EQ(board.chapter, opens ? 1 : 0) << cleared;
-        EXPECT_EQ(services.sounds, opens ? std::vector<int>{SE_MENU_MOVE} : std::vector<int>{}) << cleared;
+        EXPECT_EQ(services.sounds, opens ? std::vector<int>{Se::MENU_MOVE} : std::vector<int>{}) << cleared;
         board.update(kUp);
         board.update(kUp);
         EXPECT_EQ(board.chapter, 0);
@@ -74,7 +71,7 @@ TEST(StoryBoard, BackFromTheListLeavesForTheTitleAfterTheFade) {
     StoryBoard board(false, services);
     settle(board);
     EXPECT_EQ(board.update(kBack), 0);
-    EXPECT_EQ(services.sounds, std::vector<int>{SE_BACK});
+    EXPECT_EQ(services.sounds, std::vector<int>{Se::BACK});
     int frames = 1;
     int r = 0;
     while ((r = board.update(kConfirm)) == 0 && frames < 100) {
@@ -89,7 +86,7 @@ TEST(StoryBoard, FirstEntryOfAChapterPlaysItsOpeningAsTheGridSlidesIn) {
     StoryBoard board(false, services);
     settle(board);
     EXPECT_EQ(board.update(kConfirm), 0);
-    EXPECT_EQ(services.sounds, std::vector<int>{SE_DECIDE});
+    EXPECT_EQ(services.sounds, std::vector<int>{Se::DECIDE});
     int frames = 0;
     int r = 0;
     while ((r = board.update(kNone)) == 0 && frames < 40) {
