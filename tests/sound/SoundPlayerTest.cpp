@@ -191,13 +191,13 @@ TEST_F(SoundPlayerTest, ThePlayersLevelsScaleMusicAndEffects) {
     }
 
     SoundPlayer sound(mixer);
-    sound.playSe(SoundPlayer::SOUND_MENU_MOVE);
+    sound.playSe(Se::MENU_MOVE);
     sound.playBgm(2);
     sound.setLevels(50, 10);
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
     EXPECT_EQ(sound.menuMoveVoice(0).buffer().volume(), -2000);
     EXPECT_EQ(sound.fastScrollVoice(11).buffer().volume(), -2000);
-    sound.playSe(1); // a voice started afterwards follows too
+    sound.playSe(Se::DECIDE); // a voice started afterwards follows too
     EXPECT_EQ(sound.generalVoice(0).buffer().volume(), -2000);
     // The pause's quieter music is on top of the player's level, and back to it after.
     sound.setBgmVolume(-1000);
