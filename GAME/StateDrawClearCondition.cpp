@@ -62,19 +62,18 @@ void StateDrawer::queueObjectTiles(const std::string& object, int x, int y, int 
 
 void StateDrawer::queueClearCondition(const State& state) {
     SpriteDrawer& panel = mDrawers->clearCond;
-    auto label = [&panel](int x, int y, int srcX, int srcY, int height) {
-        drawSprite(0, panel, x, y, srcX, srcY, 40, height, 40, height);
-    };
+    namespace C = Cells::game_clearcond;
+    auto label = [&panel](int x, int y, const SpriteCell& cell) { drawSprite(0, panel, x, y, cell); };
     const ClearType& clear = state.mClearType;
     switch (clear.type) {
     case ClearType::FILL_BOARD:
-        label(730, 75, 200, 0, 123);
-        label(690, 105, 160, 0, 188);
+        label(730, 75, C::COL_ALL);
+        label(690, 105, C::COL_FILL);
         break;
     case ClearType::FILL_STARS:
-        label(730, 75, 200, 0, 123);
-        label(690, 105, 80, 188, 33);
-        label(690, 138, 160, 62, 126);
+        label(730, 75, C::COL_ALL);
+        label(690, 105, C::COL_STAR);
+        label(690, 138, C::COL_FILL_TAIL);
         break;
     case ClearType::WORDS_WITH_OBJECTS: {
         int y = 75;
@@ -85,56 +84,56 @@ void StateDrawer::queueClearCondition(const State& state) {
                 continue;
             }
             if (!first) {
-                label(750, y, 160, 188, 31);
+                label(750, y, C::COMMA);
                 y += 37;
             }
             first = false;
             queueObjectTiles(object, 750, y, 40, lastY);
             y += 40 * static_cast<int>(characters(object).size());
         }
-        label(750, lastY + 80, 120, 0, 91);
+        label(750, lastY + 80, C::COL_CONTAIN);
         if (clear.length == ClearType::SPECIAL_LENGTH) {
-            label(705, 108, 240, 0, 130);
-            label(705, 238, 120, 188, 31);
+            label(705, 108, C::COL_SPECIAL);
+            label(705, 238, C::COL_WO_2);
         } else if (clear.length == 2 && clear.orMore) {
-            label(705, 108, 120, 122, 98);
+            label(705, 108, C::COL_WORD_WO);
         } else {
             if (clear.length >= 0 && clear.length < 10) {
                 queueBigDigit(clear.length, 705, 108, DIGIT_TINT);
             }
-            label(705, 140, 200, 124, 65);
+            label(705, 140, C::COL_MOJI);
             if (clear.orMore) {
-                label(705, 205, 200, 189, 63);
+                label(705, 205, C::COL_ORMORE);
             }
-            label(705, clear.orMore ? 268 : 205, 120, 91, 129);
+            label(705, clear.orMore ? 268 : 205, C::COL_NO_WORD_WO);
         }
         static constexpr int ONE[] = {665};
         static constexpr int TWO[] = {665, 685};
         queueNumber(clear.number, 138, ONE, TWO, nullptr, 0);
-        label(665, 170, 80, 0, 94);
+        label(665, 170, C::COL_MAKE);
         break;
     }
     case ClearType::WORDS_OF_LENGTH: {
         if (clear.length == ClearType::SPECIAL_LENGTH) {
-            label(730, 78, 240, 0, 130);
-            label(730, 208, 120, 188, 31);
+            label(730, 78, C::COL_SPECIAL);
+            label(730, 208, C::COL_WO_2);
         } else if (clear.length == 2 && clear.orMore) {
-            label(730, 78, 120, 122, 98);
+            label(730, 78, C::COL_WORD_WO);
         } else {
             static constexpr int ONE[] = {730};
             static constexpr int TWO[] = {730, 750};
             queueNumber(clear.length, 78, ONE, TWO, nullptr, 0);
-            label(730, 110, 200, 124, 65);
+            label(730, 110, C::COL_MOJI);
             if (clear.orMore) {
-                label(730, 175, 200, 189, 63);
+                label(730, 175, C::COL_ORMORE);
             }
-            label(730, clear.orMore ? 240 : 175, 120, 91, 129);
+            label(730, clear.orMore ? 240 : 175, C::COL_NO_WORD_WO);
         }
         static constexpr int ONE[] = {685};
         static constexpr int TWO[] = {685, 705};
         static constexpr int THREE[] = {675, 695, 715};
         queueNumber(clear.number, 108, ONE, TWO, THREE, 0);
-        label(685, 140, 80, 0, 94);
+        label(685, 140, C::COL_MAKE);
         break;
     }
     case ClearType::ONE_WORD: {
@@ -148,12 +147,12 @@ void StateDrawer::queueClearCondition(const State& state) {
             int lastY = 0;
             queueObjectTiles(clear.object[0].substr(2 * k, 2), x, y, 40, lastY);
         }
-        label(740 - 3 * f, 40 * n - 28 * f + 80, 160, 62, 32);
+        label(740 - 3 * f, 40 * n - 28 * f + 80, C::COL_WO);
         static constexpr int ONE[] = {685};
         static constexpr int TWO[] = {685, 705};
         static constexpr int THREE[] = {675, 695, 715};
         queueNumber(clear.number, 108, ONE, TWO, THREE, 2 * f);
-        label(685 - 2 * f, 140, 80, 0, 94);
+        label(685 - 2 * f, 140, C::COL_MAKE);
         break;
     }
     case ClearType::CHAIN: {
@@ -161,13 +160,13 @@ void StateDrawer::queueClearCondition(const State& state) {
         static constexpr int LENGTH_TWO[] = {730, 750};
         static constexpr int LENGTH_THREE[] = {720, 740, 760};
         queueNumber(clear.length, 78, LENGTH_ONE, LENGTH_TWO, LENGTH_THREE, 0);
-        label(730, 110, 80, 93, 95);
-        label(730, 205, 160, 62, 32);
+        label(730, 110, C::COL_CHAIN);
+        label(730, 205, C::COL_WO);
         static constexpr int ONE[] = {690};
         static constexpr int TWO[] = {690, 710};
         static constexpr int THREE[] = {680, 700, 720};
         queueNumber(clear.number, 108, ONE, TWO, THREE, 0);
-        label(690, 140, 40, 0, 96);
+        label(690, 140, C::COL_ACHIEVE);
         break;
     }
     default:

@@ -22,6 +22,15 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kTextColor = 0xFF033547u;
 constexpr std::uint32_t kUnclearedCard = 0xFFFF6666u;
 constexpr std::uint32_t kBarTint = 0xFFFFCCDDu;
+struct IllustCells {
+    SpriteCell picture, caption1, caption2;
+};
+constexpr IllustCells kIllust1 = {Cells::sequence_clearillust1::ILLUSTRATION,
+                                  Cells::sequence_clearillust1::CAPTION_1,
+                                  Cells::sequence_clearillust1::CAPTION_2};
+constexpr IllustCells kIllust2 = {Cells::sequence_clearillust2::ILLUSTRATION,
+                                  Cells::sequence_clearillust2::CAPTION_1,
+                                  Cells::sequence_clearillust2::CAPTION_2};
 constexpr SpriteCell kChapterRows[] = {Cells::sequence_story::CHAPTER_1, Cells::sequence_story::CHAPTER_2,
                                        Cells::sequence_story::CHAPTER_3, Cells::sequence_story::CHAPTER_4,
                                        Cells::sequence_story::CHAPTER_5, Cells::sequence_story::CHAPTER_6};
@@ -101,7 +110,10 @@ public:
         mSceneTitle.reset();
     }
 
-    void openIllust(int n) override { mIllust = drawer(n == 2 ? Tex::ILLUST_2 : Tex::ILLUST_1); }
+    void openIllust(int n) override {
+        mIllust = drawer(n == 2 ? Tex::ILLUST_2 : Tex::ILLUST_1);
+        mIllustCells = n == 2 ? kIllust2 : kIllust1;
+    }
     void closeIllust() override { mIllust.reset(); }
 
     void draw(const StoryBoard& board, int scene) override {
@@ -117,8 +129,8 @@ public:
             return;
         }
         SpriteDrawer& d = *mIllust;
-        drawSprite(0, d, 0, 0, 0, 0, 800, 443, 800, 443);
-        drawSprite(0, d, 0, 443, 0, illust.confirmations() == 0 ? 443 : 600, 800, 157, 800, 157);
+        drawSprite(0, d, 0, 0, mIllustCells.picture);
+        drawSprite(0, d, 0, 443, illust.confirmations() == 0 ? mIllustCells.caption1 : mIllustCells.caption2);
         if (illust.fade() != 0 || illust.isLeaving()) {
             fillScreenRect(d, 800, 600, menuFadeColor(illust.fade(), illust.isLeaving()));
         }
@@ -301,6 +313,7 @@ private:
     std::unique_ptr<SpriteDrawer> mSceneFrame, mBackground, mSceneBox, mProtagonist, mPartner, mSceneTitle;
     std::unique_ptr<ScreenText> mSceneText;
     std::unique_ptr<SpriteDrawer> mIllust;
+    IllustCells mIllustCells = kIllust1;
 };
 
 } // namespace
