@@ -66,8 +66,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # install (bin/ beside share/velmora), so it files itself under misc.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Dependencies from the shared libraries the programs link (dpkg-shlibdeps).
+# Dependencies from the shared libraries the programs link (dpkg-shlibdeps), and a Japanese face for the text,
+# which fontconfig finds at run time and no library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-ipaexfont-gothic | fonts-vlgothic | fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)

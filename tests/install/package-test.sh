@@ -11,7 +11,9 @@ rm -rf "$build/package"
 deb=$(ls "$build"/package/*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no package was made"
 
-dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL: $(dpkg-deb -f "$deb" Depends)"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "$depends" | grep -q libsdl2 || fail "the package does not depend on SDL: $depends"
+echo "$depends" | grep -q fonts-ipafont-gothic || fail "the package does not depend on a Japanese font: $depends"
 lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1
 if grep -q '^E:' "$work/lintian.log"; then
     grep '^E:' "$work/lintian.log" >&2
