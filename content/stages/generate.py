@@ -207,25 +207,25 @@ def story_serifs(chapter, i, options):
 
 def generate_chapter(vzstage, words, chapter, work):
     """Chapter C: its eight stages, numbered 10C1-10C8 in rising solver effort, with rising difficulty."""
-    spec = CHAPTERS[chapter - 1]
+    plan = CHAPTERS[chapter - 1]
     made = []
-    for i, (name, options) in enumerate(spec["stages"]):
+    for i, (name, options) in enumerate(plan["stages"]):
         number = 900 + i  # provisional
         serifs, faces = story_serifs(chapter, i, options)
         # Measured as the ladder measures: 200 random plays, and the greedy player where the difficulty asks.
         extra = " --tries 200"
-        extra += " --random-max %d" % spec["random_max"] if spec["random_max"] is not None else ""
-        extra += " --greedy %s" % spec["greedy"] if spec["greedy"] else ""
-        result = run(gen_command(vzstage, words, work, number, name, spec["difficulties"][0],
+        extra += " --random-max %d" % plan["random_max"] if plan["random_max"] is not None else ""
+        extra += " --greedy %s" % plan["greedy"] if plan["greedy"] else ""
+        result = run(gen_command(vzstage, words, work, number, name, plan["difficulties"][0],
                                  10000 * chapter + 100 * i + 1, serifs, faces, options + extra))
         print("   ", result.stderr.strip(), flush=True)
         effort = solver_effort(vzstage, words, os.path.join(work, "stg%d.txt" % number))
         made.append((effort, i, number))
     made.sort()
-    difficulties = spec["difficulties"]
+    difficulties = plan["difficulties"]
     for rank, (effort, i, number) in enumerate(made):
         difficulty = difficulties[rank * len(difficulties) // len(made)]
-        renumber(work, number, chapter_numbers(chapter)[rank], difficulty, spec["seconds_per_drop"])
+        renumber(work, number, chapter_numbers(chapter)[rank], difficulty, plan["seconds_per_drop"])
 
 
 def remake(vzstage, words, number, work):
@@ -288,12 +288,12 @@ def stage_entry(number, name, difficulty, chara, music, memo=None):
 
 
 def story_memo(chapter, rank, name):
-    spec = CHAPTERS[chapter - 1]
-    if "memos_by_rank" in spec:  # the chapter's partner changes halfway, so the line follows the order
-        return spec["memos_by_rank"][rank]
+    plan = CHAPTERS[chapter - 1]
+    if "memos_by_rank" in plan:  # the chapter's partner changes halfway, so the line follows the order
+        return plan["memos_by_rank"][rank]
     if rank == 0:
-        return spec["intro"]
-    return spec["memos"][name]
+        return plan["intro"]
+    return plan["memos"][name]
 
 
 def give_fair_time(number):
