@@ -194,18 +194,9 @@ void paintFree(PaintContext& p) {
             // the board preview is drawn into this box
             c.fillRound({r.x + 6, r.y + 42, r.w - 12, 312}, 12, p.c("sky").mix(p.c("white"), 0.4));
         } else if (u.kind == "small-label") {
-            TextStyle s;
-            s.size = 12;
-            s.fill = p.c("ink");
-            c.text(r, u.meaning, s);
+            scoreLabel(p, r, u.meaning);
         } else if (u.kind == "digit") {
-            TextStyle s;
-            s.size = 16;
-            s.weight = 900;
-            s.fill = p.c("ink");
-            s.outline = p.c("white");
-            s.outlineWidth = 2.5;
-            c.text(r, u.meaning, s);
+            scoreDigit(p, r, u.meaning);
         } else {
             p.unknown(u);
         }

@@ -224,18 +224,9 @@ void paintStory(PaintContext& p) {
         } else if (u.kind == "count") {
             countDigit(p, r, u.meaning);
         } else if (u.kind == "small-label") {
-            TextStyle s;
-            s.size = 12;
-            s.fill = p.c("ink");
-            c.text(r, u.meaning, s);
+            scoreLabel(p, r, u.meaning);
         } else if (u.kind == "digit") {
-            TextStyle s;
-            s.size = 16;
-            s.weight = 900;
-            s.fill = p.c("ink");
-            s.outline = p.c("white");
-            s.outlineWidth = 2.5;
-            c.text(r, u.meaning, s);
+            scoreDigit(p, r, u.meaning);
         } else if (u.kind == "lock") {
             c.fillRound(r.inset(1), 6, Colour{0.45, 0.47, 0.55, 0.85});
             TextStyle s;

@@ -25,6 +25,23 @@ double inkText(PaintContext& p, const Rect& box, const std::string& text, double
     return p.canvas.text(box, text, s);
 }
 
+void scoreLabel(PaintContext& p, const Rect& box, const std::string& text) {
+    TextStyle s;
+    s.size = 12;
+    s.fill = p.c("ink");
+    p.canvas.text(box, text, s);
+}
+
+void scoreDigit(PaintContext& p, const Rect& box, const std::string& d) {
+    TextStyle s;
+    s.size = 16;
+    s.weight = 900;
+    s.fill = p.c("ink");
+    s.outline = p.c("white");
+    s.outlineWidth = 2.5;
+    p.canvas.text(box, d, s);
+}
+
 double whiteText(PaintContext& p, const Rect& box, const std::string& text, double size, double outline,
                  TextStyle::Align align) {
     TextStyle s;

@@ -18,6 +18,9 @@ double whiteText(PaintContext& p, const Rect& box, const std::string& text, doub
 void displayText(PaintContext& p, const Rect& box, const std::string& text, double size, const Colour& fill);
 // One digit, white with an ink outline, fitted to the box (tints colour it on screen).
 void digit(PaintContext& p, const Rect& box, const std::string& d, double size, double outline);
+// The score panel's small label and its digits (free mode's and the story's detail panels), in plain ink.
+void scoreLabel(PaintContext& p, const Rect& box, const std::string& text);
+void scoreDigit(PaintContext& p, const Rect& box, const std::string& d);
 // An arrow pointing right inside the box, turned by `turn` radians about the box centre.
 void arrowShape(PaintContext& p, const Rect& box, double turn, const Colour& fill, const Colour& rim,
                 double rimWidth);
