@@ -74,11 +74,7 @@ Tile tile(int sizeClass, int n) {
     if (n >= 2 && n <= g.maxN) {
         return g.big[n];
     }
-    if (n >= 2) {
-        // Larger than any tile of the picture: the plain tile stretched over the square.
-        return {g.plain.x, g.plain.y, g.cellSize * n};
-    }
-    return g.plain;
+    return g.plain; // also for a square larger than any tile of the picture
 }
 
 void glyphCell(int moji, int& srcX, int& srcY) {
@@ -121,8 +117,12 @@ Origin boardOrigin(int width, int height, int cs) {
     return {(AREA_WIDTH - width * cs) / 2 + AREA_X, (AREA_HEIGHT - height * cs) / 2 + AREA_Y};
 }
 
-void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cellX, int cellY, int moji,
-                int x, int y, bool highlighted, int bounce, double angle) {
+int squareSide(const Cell& cell, int cellSize) {
+    return cell.jumbo >= 2 ? cellSize * cell.jumbo : cellSize;
+}
+
+void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cellX, int cellY, int x, int y,
+                int cellSize, bool highlighted, int bounce, double angle) {
     if (cell.type == CELL_NOTHING) {
         return;
     }
@@ -130,17 +130,17 @@ void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cel
         return; // the origin draws the whole big square
     }
     const Tile t = tile(sizeClass, cell.jumbo >= 2 ? cell.jumbo : 1);
-    const int h = t.size;
+    const int h = squareSide(cell, cellSize);
     const std::uint32_t g = static_cast<std::uint32_t>(cell.color) | 0xFF000000u;
     int markX = 0;
     int markY = 0;
     markCell(cell.type, markX, markY);
     drawTile(*drawers.shadow, x, y, 0, 0, h, h + 4, h, h + 4, true, angle, 0);
     drawTile(*drawers.found, x, y, markX, markY, h, h + 4, MARK_CELL, MARK_CELL, false, angle, g);
-    if (moji == 0) {
+    if (cell.moji == 0) {
         return;
     }
-    drawSprite(g, *drawers.panel, x, y - 3, t.x, t.y, h, h + 2, h, h + 2, WHITE);
+    drawSprite(g, *drawers.panel, x, y - 3, t.x, t.y, h, h + 2, t.size, t.size + 2, WHITE);
     int r = h;
     int k = 0;
     if (highlighted && bounce >= 0 && bounce <= 30) {
@@ -151,7 +151,7 @@ void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cel
     }
     int glyphX = 0;
     int glyphY = 0;
-    glyphCell(moji, glyphX, glyphY);
+    glyphCell(cell.moji, glyphX, glyphY);
     drawSprite(0, *drawers.moji, x - k, y - k - 3, glyphX, glyphY, r, r, GLYPH_CELL, GLYPH_CELL,
                highlighted ? YELLOW : WHITE);
 }

@@ -19,8 +19,9 @@ constexpr int AREA_Y = 20;
 
 // Cell size in pixels for a size class (1, 2 or 3).
 int cellSize(int sizeClass);
-// Source of the character tile in the panel picture for a square of n cells (1 = a plain square), and its
-// size in pixels (n cells wide).
+// Source of the character tile in the panel picture for a square of n cells (1 = a plain square): its corner
+// and its side in the picture (n cells of the class wide; the plain tile for a square larger than any tile of
+// the picture, stretched when drawn).
 struct Tile {
     int x = 0;
     int y = 0;
@@ -48,12 +49,15 @@ struct Drawers {
     SpriteDrawer* moji;
 };
 
-// One square at (x, y) on the screen: an empty square is its shadow and its marked tile; a square with a
-// character adds the character tile and the glyph. A big square is drawn whole from its origin; its other
-// cells and the cells without a square draw nothing. A highlighted glyph is yellow and, for 0 <= bounce <=
-// 30, jumps. angle turns the shadow and the marked tile (degrees, counter-clockwise); the tile and glyph stay
-// upright.
-void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cellX, int cellY, int moji,
-                int x, int y, bool highlighted = false, int bounce = -1, double angle = 0.0);
+// One square, the cell (cellX, cellY) of its board, at (x, y) on the screen, cellSize pixels a cell (the
+// class's own size on the game screen, smaller in a preview; the tiles come from the class's pictures either
+// way). An empty square is its shadow and its marked tile; a square with a character adds the character tile
+// and the glyph. A big square is drawn whole from its origin; its other cells and the cells without a square
+// draw nothing. A highlighted glyph is yellow and, for 0 <= bounce <= 30, jumps. angle turns the shadow and
+// the marked tile (degrees, counter-clockwise); the tile and glyph stay upright.
+void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cellX, int cellY, int x, int y,
+                int cellSize, bool highlighted = false, int bounce = -1, double angle = 0.0);
+// Side in pixels of a square drawn cellSize pixels a cell: a big square is n cells wide.
+int squareSide(const Cell& cell, int cellSize);
 
 } // namespace BoardCells

@@ -87,7 +87,7 @@ public:
     // The animation steps of update, one frame each.
     void stepWordDisplay();
     void stepMoveDisplay();
-    // Moves the shown score one step towards the score (once per drawn playing frame).
+    // Moves the shown score one step towards the score (once per playing frame).
     void advanceDisplayedScore();
     // True once the time limit has run out, without running the clock.
     bool isTimeOver() const { return mTimeLimit == 0; }

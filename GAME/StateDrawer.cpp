@@ -80,10 +80,6 @@ StateDrawer::StateDrawer(const GamePictures& pictures, std::unique_ptr<GameText>
 
 StateDrawer::~StateDrawer() = default;
 
-void StateDrawer::stepShownScore(State& state) {
-    state.advanceDisplayedScore();
-}
-
 int StateDrawer::digitsBelow(int value) {
     int d = 0;
     for (long long v = value; v >= 10; v /= 10) {
@@ -151,15 +147,15 @@ void StateDrawer::queueBoard(const State& state, bool animate) {
             const int Y = origin.y + cs * y;
             if (moves && std::find(state.mMoveQueue.begin(), state.mMoveQueue.end(), CellPosition{x, y}) !=
                              state.mMoveQueue.end()) {
-                const int h = BoardCells::tile(state.mSizeClass, cell.jumbo >= 2 ? cell.jumbo : 1).size;
+                const int h = BoardCells::squareSide(cell, cs);
                 const int kind = state.mMoveKind;
                 if (isSlideType(kind)) {
                     static constexpr int DX[] = {1, 0, -1, 0};
                     static constexpr int DY[] = {0, -1, 0, 1};
                     const int i = kind - CELL_RIGHT;
-                    BoardCells::drawSquare(moving, state.mSizeClass, cell, x, y, cell.moji,
+                    BoardCells::drawSquare(moving, state.mSizeClass, cell, x, y,
                                            X + DX[i] * h * progress / State::MOVE_FRAMES,
-                                           Y + DY[i] * h * progress / State::MOVE_FRAMES);
+                                           Y + DY[i] * h * progress / State::MOVE_FRAMES, cs);
                 } else {
                     double theta = progress * std::numbers::pi / 80.0;
                     if (kind >= CELL_L1 && kind <= CELL_L4) {
@@ -172,9 +168,10 @@ void StateDrawer::queueBoard(const State& state, bool animate) {
                     const double oy = y - state.mMoveCenterY;
                     const double rx = state.mMoveCenterX + ox * std::cos(theta) - oy * std::sin(theta);
                     const double ry = state.mMoveCenterY + ox * std::sin(theta) + oy * std::cos(theta);
-                    BoardCells::drawSquare(
-                        moving, state.mSizeClass, cell, x, y, cell.moji, static_cast<int>(origin.x + cs * rx),
-                        static_cast<int>(origin.y + cs * ry), false, -1, -theta * 180.0 / std::numbers::pi);
+                    BoardCells::drawSquare(moving, state.mSizeClass, cell, x, y,
+                                           static_cast<int>(origin.x + cs * rx),
+                                           static_cast<int>(origin.y + cs * ry), cs, false, -1,
+                                           -theta * 180.0 / std::numbers::pi);
                 }
                 continue;
             }
@@ -189,7 +186,7 @@ void StateDrawer::queueBoard(const State& state, bool animate) {
                     }
                 }
             }
-            BoardCells::drawSquare(still, state.mSizeClass, cell, x, y, cell.moji, X, Y, highlighted, bounce);
+            BoardCells::drawSquare(still, state.mSizeClass, cell, x, y, X, Y, cs, highlighted, bounce);
         }
     }
 }
@@ -411,12 +408,7 @@ void StateDrawer::queueArrow(int x, int y, int width, int height) {
 
 // ---- the screens ----
 
-void StateDrawer::drawPlay(State& state) {
-    stepShownScore(state);
-    drawPlayPicture(state);
-}
-
-void StateDrawer::drawPlayPicture(const State& state) {
+void StateDrawer::drawPlay(const State& state) {
     queueGameScreen(state, true, holderIsGrey(state));
     queueSwingingCharacter(state, true);
     queuePopup(state);

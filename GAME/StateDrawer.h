@@ -43,16 +43,11 @@ public:
 
     // credit: the stage music's credit (Shift-JIS), or null when no stage music was chosen.
     void drawReady(const State& state, const std::string* credit);
-    // Moves the shown score one step (stepShownScore), then draws the playing screen.
-    void drawPlay(State& state);
-    void drawPlayPicture(const State& state);
+    void drawPlay(const State& state);
     void drawPause(const State& state, int bestScore);
     void drawTimeUp(const State& state);
     void drawClear(const State& state);
     void drawViewDic(const State& state);
-
-    // The one change drawing makes to the rules: the shown score counts up towards the score, a step a frame.
-    static void stepShownScore(State& state);
 
     // Pieces of the pictures, for the screens above and their tests.
     void queueBoard(const State& state, bool animate);

@@ -55,7 +55,7 @@ void DrawnView::drawReady(const State& state, int music) {
     mDrawer->drawReady(state, credit);
 }
 
-void DrawnView::drawPlay(State& state) {
+void DrawnView::drawPlay(const State& state) {
     mDrawer->drawPlay(state);
 }
 void DrawnView::drawPause(const State& state, int bestScore) {

@@ -21,7 +21,7 @@ public:
     ~DrawnView() override;
 
     void drawReady(const State& state, int music) override;
-    void drawPlay(State& state) override;
+    void drawPlay(const State& state) override;
     void drawPause(const State& state, int bestScore) override;
     void drawTimeUp(const State& state) override;
     void drawClear(const State& state) override;

@@ -27,6 +27,7 @@ Base* Play::update(Parent* parent) {
     }
     // The frame that switches screens still plays and draws.
     state.update(keys);
+    state.advanceDisplayedScore();
     parent->view().drawPlay(state);
     return next;
 }

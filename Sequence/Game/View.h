@@ -11,8 +11,7 @@ public:
 
     // music: the stage's music (its credit shows in the balloon), or -1 when none was chosen.
     virtual void drawReady(const State& state, int music) = 0;
-    // Also moves the shown score one step towards the score: the one change a picture makes.
-    virtual void drawPlay(State& state) = 0;
+    virtual void drawPlay(const State& state) = 0;
     virtual void drawPause(const State& state, int bestScore) = 0;
     virtual void drawTimeUp(const State& state) = 0;
     virtual void drawClear(const State& state) = 0;

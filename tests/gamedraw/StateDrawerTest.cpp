@@ -414,15 +414,12 @@ TEST_F(StateDrawerTest, ClearConditionPanelForEachKind) {
     }
 }
 
-TEST_F(StateDrawerTest, PlayingScreenLayersAndShownScore) {
+TEST_F(StateDrawerTest, PlayingScreenLayers) {
     auto dictionary = wordsOf({"あい"});
     State state(1, dictionary.get(), &sound, State::NoStage{});
     fillBoard(state, {"_い"});
     state.mHands[0].moji = mojiOf("あ");
     state.mHolder.held = mojiOf("あ");
-    state.mScore = 100;
-    state.mDisplayedScore = 40;
-    state.mScoreStep = 7;
     state.mSerifs[0] = sj("こんにちは");
     ASSERT_TRUE(state.placeAt(0, mojiOf("あ"), 0, 0));
     state.stepWordDisplay();
@@ -452,19 +449,6 @@ TEST_F(StateDrawerTest, PlayingScreenLayersAndShownScore) {
     EXPECT_EQ(utf8(text[0].text), "こんにちは\n");
     EXPECT_EQ(text[0].x, 160);
     EXPECT_EQ(text[0].y, 485);
-}
-
-TEST_F(StateDrawerTest, ShownScoreStepsOncePerPlayingPicture) {
-    State state(1, nullptr, nullptr, State::NoStage{});
-    fillBoard(state, {"_"});
-    state.mScore = 100;
-    state.mDisplayedScore = 40;
-    state.mScoreStep = 7;
-    drawer->drawPlay(state);
-    EXPECT_EQ(state.mDisplayedScore, 47);
-    drawer->drawPause(state, 0);
-    drawer->drawReady(state, nullptr);
-    EXPECT_EQ(state.mDisplayedScore, 47); // only the playing screen counts it up
 }
 
 } // namespace

@@ -43,10 +43,7 @@ class LoggedView : public View {
 public:
     explicit LoggedView(std::vector<std::string>& log) : mLog(log) {}
     void drawReady(const State&, int music) override { mLog.push_back("ready " + std::to_string(music)); }
-    void drawPlay(State& state) override {
-        state.advanceDisplayedScore();
-        mLog.push_back("play");
-    }
+    void drawPlay(const State&) override { mLog.push_back("play"); }
     void drawPause(const State&, int best) override { mLog.push_back("pause " + std::to_string(best)); }
     void drawTimeUp(const State&) override { mLog.push_back("timeup"); }
     void drawClear(const State&) override { mLog.push_back("clear"); }
@@ -252,6 +249,20 @@ TEST_F(GameSequence, ClockStandsStillWhileWordsShowAndOutsidePlay) {
     frame({'x'});
     ASSERT_EQ(screen(), "Sequence::Game::Play");
     EXPECT_EQ(state().mIdleFrames, before); // leaving the dictionary does not run the clock
+}
+
+TEST_F(GameSequence, ShownScoreStepsOncePerPlayingFrameOnly) {
+    startPlaying();
+    state().mScore = 100;
+    state().mDisplayedScore = 40;
+    state().mScoreStep = 7;
+    frame();
+    EXPECT_EQ(state().mDisplayedScore, 47);
+    frame({'p'}); // the frame that pauses still plays
+    ASSERT_EQ(screen(), "Sequence::Game::Pause");
+    EXPECT_EQ(state().mDisplayedScore, 54);
+    frames(5);
+    EXPECT_EQ(state().mDisplayedScore, 54);
 }
 
 TEST_F(GameSequence, PauseTurnsTheMusicDownAndBack) {
