@@ -31,13 +31,7 @@ void State::setBoardSize(int width, int height, int hands) {
     mHands.clear();
     mHands.setSize(hands);
     mRemainingHands = hands;
-    if (width > 13 || height > 10) {
-        mSizeClass = 3;
-    } else if (width > 6 || height > 5) {
-        mSizeClass = 2;
-    } else {
-        mSizeClass = 1;
-    }
+    mSizeClass = boardSizeClass(width, height);
 }
 
 CellPosition State::slotOf(int x, int y) const {

@@ -9,6 +9,7 @@
 #include "GAME/Holder.h"
 #include "GAME/LineCandidate.h"
 #include "GAME/PlacementRecord.h"
+#include "GAME/StageBoard.h"
 
 #include <VuroZiv/Base/Array.h>
 
@@ -30,8 +31,8 @@ class State {
 public:
     static constexpr int WORD_FRAMES = 60; // a word is shown this long
     static constexpr int MOVE_FRAMES = 40; // a slide or turn is shown this long
-    static constexpr int MAX_WIDTH = 19;   // the board area of the screen
-    static constexpr int MAX_HEIGHT = 14;
+    static constexpr int MAX_WIDTH = StageBoard::MAX_WIDTH;
+    static constexpr int MAX_HEIGHT = StageBoard::MAX_HEIGHT;
     static constexpr int MAX_HANDS = 9999; // far beyond any stage; keeps a damaged file from a huge list
 
     struct NoStage {};

@@ -1,7 +1,7 @@
 #include "Sequence/Free/ClearSentence.h"
 
+#include "GAME/BoardCellDrawer.h"
 #include "GAME/ClearType.h"
-#include "Sequence/Stage/BoardCell.h"
 
 #include <VuroZiv/Moji.h>
 
@@ -59,12 +59,12 @@ public:
             for (std::size_t k = 0; k + 1 < object.size(); k += 2) {
                 const int moji = VuroZiv::Moji::code(static_cast<unsigned char>(object[k]),
                                                      static_cast<unsigned char>(object[k + 1]));
-                int column = 0;
-                int row = 0;
-                mojiCell(moji, column, row);
+                int glyphX = 0;
+                int glyphY = 0;
+                BoardCells::glyphCell(moji, glyphX, glyphY);
                 pieces.push_back({SentencePiece::PANEL, x, 543, 1400, 218, 40, 42, 40, 42, kWhite, true});
-                pieces.push_back(
-                    {SentencePiece::MOJI, x, 543, column * 194, row * 194, 194, 194, 40, 40, kWhite, false});
+                pieces.push_back({SentencePiece::MOJI, x, 543, glyphX, glyphY, BoardCells::GLYPH_CELL,
+                                  BoardCells::GLYPH_CELL, 40, 40, kWhite, false});
                 x += 40;
             }
         }

@@ -1,4 +1,5 @@
 #include "Sequence/Parent.h"
+#include "Sequence/Stage/LoadThumb.h"
 #include "Sequence/Stage/StageThumbnail.h"
 #include "Sequence/Textures.h"
 
@@ -7,7 +8,7 @@ namespace Sequence {
 namespace {
 
 // The pictures are asked for first, so that they load while the stage file is read.
-ThumbBoard readWithPictures(int stageNumber) {
+StageBoard readWithPictures(int stageNumber) {
     TextureBank& bank = Parent::instance()->textureBank();
     for (int entry : {Tex::FOUND, Tex::DUMMY, Tex::PANEL, Tex::MOJI}) {
         bank.request(entry);

@@ -1,11 +1,11 @@
 #include "Sequence/Stage/StageThumbnail.h"
 
+#include "GAME/BoardCellDrawer.h"
 #include "Sequence/SpriteDrawer.h"
-#include "Sequence/Stage/BoardCell.h"
 
 namespace Sequence {
 
-StageThumbnail::StageThumbnail(ThumbBoard board, VuroZiv::Graphics::Texture& found,
+StageThumbnail::StageThumbnail(StageBoard board, VuroZiv::Graphics::Texture& found,
                                VuroZiv::Graphics::Texture& dummy, VuroZiv::Graphics::Texture& panel,
                                VuroZiv::Graphics::Texture& moji)
     : mBoard(std::move(board)), mFound(std::make_unique<SpriteDrawer>(found)),
@@ -31,11 +31,11 @@ void StageThumbnail::draw(int dx, int dy) {
     int x0 = 0;
     int y0 = 0;
     origin(dx, dy, x0, y0);
-    const BoardCellDrawers drawers{*mShadow, *mFound, *mPanel, *mMoji};
+    const BoardCells::Drawers drawers{mShadow.get(), mFound.get(), mPanel.get(), mMoji.get()};
     for (int row = 0; row < mBoard.height; ++row) {
         for (int column = 0; column < mBoard.width; ++column) {
-            drawBoardCell(drawers, mBoard.at(column, row), column, row, x0 + column * s, y0 + row * s, s,
-                          sizeClass);
+            BoardCells::drawSquare(drawers, sizeClass, mBoard.at(column, row), column, row, x0 + column * s,
+                                   y0 + row * s, s);
         }
     }
     mShadow->draw();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sequence/Stage/ThumbBoard.h"
+#include "GAME/StageBoard.h"
 
 #include <VuroZiv/Graphics/Texture.h>
 
@@ -22,13 +22,13 @@ public:
     // Requests its four pictures from the texture table and reads the stage's board (blocking).
     explicit StageThumbnail(int stageNumber);
     // A board drawn from the given texture entries (found marks, untextured shapes, tiles, glyphs).
-    StageThumbnail(ThumbBoard board, VuroZiv::Graphics::Texture& found, VuroZiv::Graphics::Texture& dummy,
+    StageThumbnail(StageBoard board, VuroZiv::Graphics::Texture& found, VuroZiv::Graphics::Texture& dummy,
                    VuroZiv::Graphics::Texture& panel, VuroZiv::Graphics::Texture& moji);
     ~StageThumbnail();
     StageThumbnail(const StageThumbnail&) = delete;
     StageThumbnail& operator=(const StageThumbnail&) = delete;
 
-    const ThumbBoard& board() const { return mBoard; }
+    const StageBoard& board() const { return mBoard; }
     // 43, 28 or 19 pixels by the board's size class.
     int cellSize() const;
     // Where the board's top-left cell lands, with the box moved by (dx, dy).
@@ -37,7 +37,7 @@ public:
     void draw(int dx = 0, int dy = 0);
 
 private:
-    ThumbBoard mBoard;
+    StageBoard mBoard;
     std::unique_ptr<SpriteDrawer> mFound;
     std::unique_ptr<SpriteDrawer> mShadow;
     std::unique_ptr<SpriteDrawer> mPanel;

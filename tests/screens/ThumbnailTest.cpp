@@ -1,8 +1,8 @@
 #include "../core/CaptureDebug.h"
 #include "../graphics/NullDevice.h"
 
+#include "Sequence/Stage/LoadThumb.h"
 #include "Sequence/Stage/StageThumbnail.h"
-#include "Sequence/Stage/ThumbBoard.h"
 
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/Exception.h>
@@ -14,12 +14,11 @@
 #include <string>
 
 using Sequence::StageThumbnail;
-using Sequence::ThumbBoard;
 using VuroZiv::Graphics::Texture;
 
 namespace {
 
-ThumbBoard read(const std::string& text) {
+StageBoard read(const std::string& text) {
     const auto document = VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size()));
     return Sequence::readThumbBoard(document);
 }
@@ -50,10 +49,10 @@ TEST(ThumbBoard, ReadsTheSquaresOfTheBoard) {
                 "<Row y=\"0\"><Cell x=\"0\" type=\"STAR\" color=\"ff8000\"/>"
                 "<Cell x=\"1\" type=\"\x81\xA8\" moji=\"\x82\xA0\"/><Cell x=\"2\"/></Row>"
                 "<Row y=\"1\"><Cell x=\"0\" type=\"BLOCK\" jumbo=\"2\" moji=\"\x82\xA0\"/>"
-                "<Cell x=\"5\" type=\"STAR\"/><Cell x=\"2\" type=\"R1\" center=\"2.5,1.5\"/></Row>"
-                "<Row y=\"2\"><Cell x=\"2\" jumbo=\"3\" type=\"BLOCK\"/><Cell/><Cell/></Row>"
+                "<Cell x=\"1\"/><Cell x=\"2\" type=\"R1\" center=\"2.5,1.5\"/></Row>"
+                "<Row y=\"2\"><Cell x=\"2\" type=\"BLOCK\" jumbo=\"0\"/><Cell/><Cell/></Row>"
                 "</State><Hands><Hand n=\"0\" moji=\"\x82\xA0\"/></Hands>");
-    const ThumbBoard board = read(text);
+    const StageBoard board = read(text);
     ASSERT_EQ(board.width, 3);
     ASSERT_EQ(board.height, 3);
     EXPECT_EQ(board.sizeClass(), 1);
@@ -62,7 +61,7 @@ TEST(ThumbBoard, ReadsTheSquaresOfTheBoard) {
     EXPECT_EQ(board.at(1, 0).type, CELL_RIGHT);
     EXPECT_EQ(board.at(1, 0).moji, 0x82A0);
     EXPECT_EQ(board.at(2, 0).type, CELL_NOTHING);
-    // The big square covers its four cells; the cell off the board is left out.
+    // The big square covers its four cells, and the attributes of its other cells keep it.
     for (auto [x, y] : {std::pair{0, 1}, {1, 1}, {0, 2}, {1, 2}}) {
         EXPECT_EQ(board.at(x, y).jumbo, 2) << x << "," << y;
         EXPECT_EQ(board.at(x, y).jumboX, 0);
@@ -72,7 +71,7 @@ TEST(ThumbBoard, ReadsTheSquaresOfTheBoard) {
     EXPECT_EQ(board.at(2, 1).type, CELL_R1);
     EXPECT_FLOAT_EQ(board.at(2, 1).centerX, 2.5f);
     EXPECT_FLOAT_EQ(board.at(2, 1).centerY, 1.5f);
-    // A big square that would reach past the board is not made.
+    // A size of 0 makes no big square.
     EXPECT_EQ(board.at(2, 2).jumbo, 0);
     EXPECT_EQ(board.at(2, 2).type, CELL_BLOCK);
 }
@@ -83,7 +82,7 @@ TEST(ThumbBoard, SizeClassByWidthAndHeight) {
     };
     for (const Case& c : {Case{6, 5, 1}, Case{7, 5, 2}, Case{6, 6, 2}, Case{13, 10, 2}, Case{14, 10, 3},
                           Case{13, 11, 3}, Case{19, 14, 3}}) {
-        ThumbBoard board;
+        StageBoard board;
         board.width = c.width;
         board.height = c.height;
         EXPECT_EQ(board.sizeClass(), c.sizeClass) << c.width << "x" << c.height;
@@ -109,6 +108,17 @@ TEST(ThumbBoard, BoardsThatDoNotMatchTheirSizeAreFatal) {
         {"a cell missing", stageOf("width=\"4\" height=\"1\"", rows(3, 1)),
          "Sequence/Stage/LoadThumb.cpp:104 : \"stage width dosen't match.\""},
         {"too large", stageOf("width=\"20\" height=\"1\"", ""), "\"stage is larger than 19 x 14 cells.\""},
+        // What the game would stop on stops the preview too, before a player can choose the stage.
+        {"a cell off the board",
+         stageOf("width=\"2\" height=\"1\"",
+                 "<State><Row y=\"0\"><Cell x=\"0\"/><Cell x=\"5\" type=\"STAR\"/></Row></State>"),
+         "\"stage cell is outside the board.\""},
+        {"a big square past the edge",
+         stageOf("width=\"2\" height=\"2\"",
+                 "<State><Row y=\"0\"><Cell x=\"0\"/><Cell x=\"1\" jumbo=\"2\"/></Row><Row/></State>"),
+         "\"stage jumbo square reaches past the board.\""},
+        {"two stages", "<Stage/><Stage/>",
+         "Sequence/Stage/LoadThumb.cpp:84 : \"State() : stage size is unknown.\""},
     };
     VuroZiv::setThrowOnAssertion(true);
     for (const Case& c : cases) {
@@ -154,7 +164,7 @@ protected:
 };
 
 TEST_F(ThumbnailDrawing, SmallBoardIsCentredInTheShiftedBox) {
-    ThumbBoard board = read(stageOf("width=\"2\" height=\"1\"",
+    StageBoard board = read(stageOf("width=\"2\" height=\"1\"",
                                     "<State><Row y=\"0\"><Cell x=\"0\" type=\"BLOCK\"/>"
                                     "<Cell x=\"1\" type=\"STAR\" moji=\"\x82\xA0\"/></Row></State>"));
     StageThumbnail thumbnail(std::move(board), found, dummy, panel, moji);

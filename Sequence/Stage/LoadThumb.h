@@ -1,0 +1,17 @@
+#pragma once
+
+#include "GAME/StageBoard.h"
+
+namespace VuroZiv::Pxml {
+class Document;
+}
+
+namespace Sequence {
+
+// Reads the board of a stage document (text or binary) for its preview. A board without a size, or whose rows
+// or cells do not match it, stops the program with a fatal assertion naming this reader.
+StageBoard readThumbBoard(const VuroZiv::Pxml::Document& document);
+// The same from "data/stage/stg<number>.txt", waiting until it has been read.
+StageBoard loadThumbBoard(int stageNumber);
+
+} // namespace Sequence
