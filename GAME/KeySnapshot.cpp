@@ -1,28 +1,12 @@
 #include "GAME/KeySnapshot.h"
 
+#include <VuroZiv/Input/KeyRepeat.h>
+
 bool isKeyRepeated(const KeySnapshot& keys, int key, unsigned counters[4]) {
-    const int index = key - KeySnapshot::KEY_UP;
-    if (index < 0 || index > 3) {
-        return keys.isTriggered(key); // only the cursor keys repeat
+    if (key < KeySnapshot::KEY_UP || key > KeySnapshot::KEY_RIGHT) {
+        return keys.isTriggered(key); // only the cursor keys repeat; the others act when they go down
     }
-    if (keys.isTriggered(key)) {
-        return true;
-    }
-    unsigned& n = counters[index];
-    if (!keys.isOn(key)) {
-        n = 0;
-        return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (i != index) {
-            counters[i] = 0;
-        }
-    }
-    if (n >= 1000) {
-        n = 31; // keeps the three-frame rhythm without overflowing
-    }
-    ++n;
-    return n > 30 && n % 3 == 0;
+    return VuroZiv::Input::isKeyRepeated(keys, key, counters);
 }
 
 bool isBackTriggered(const KeySnapshot& keys) {

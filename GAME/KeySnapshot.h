@@ -1,16 +1,19 @@
 #pragma once
 
+#include <VuroZiv/Input/Keyboard.h>
+
 // The keyboard as the rules see it in one frame: the framework's input module provides the real one, tools
 // and tests feed their own. Key codes are the framework's: letters as their characters, special keys from
 // 128.
 class KeySnapshot {
 public:
-    static constexpr int KEY_RETURN = 128;
-    static constexpr int KEY_ESC = 130;
-    static constexpr int KEY_UP = 146;
-    static constexpr int KEY_DOWN = 147;
-    static constexpr int KEY_LEFT = 148;
-    static constexpr int KEY_RIGHT = 149;
+    using Keyboard = VuroZiv::Input::Keyboard;
+    static constexpr int KEY_RETURN = Keyboard::KEY_RETURN;
+    static constexpr int KEY_ESC = Keyboard::KEY_ESC;
+    static constexpr int KEY_UP = Keyboard::KEY_UP;
+    static constexpr int KEY_DOWN = Keyboard::KEY_DOWN;
+    static constexpr int KEY_LEFT = Keyboard::KEY_LEFT;
+    static constexpr int KEY_RIGHT = Keyboard::KEY_RIGHT;
 
     virtual ~KeySnapshot() = default;
     virtual bool isOn(int key) const = 0;        // held down this frame

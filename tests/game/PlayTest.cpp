@@ -101,6 +101,13 @@ TEST(Selector, KeyRepeatAnswersOnThePressThenAfter33FramesThenEveryThird) {
     EXPECT_EQ(counters[2], 0u); // holding one key cancels the others' repeat
     EXPECT_FALSE(isKeyRepeated(none, K::KEY_DOWN, counters));
     EXPECT_EQ(counters[1], 0u);
+    // Another key answers on its press only and leaves the counters alone.
+    counters[2] = 5;
+    EXPECT_TRUE(isKeyRepeated(Keys{'z'}, 'z', counters));
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_FALSE(isKeyRepeated(Keys::held({'z'}), 'z', counters)) << frame;
+    }
+    EXPECT_EQ(counters[2], 5u);
 }
 
 TEST(Selector, TheWindowClosesUpOneStepPerFrameAfterPiecesAreUsed) {
