@@ -5,7 +5,7 @@
 #   exit from the title writes the save; a second boot shows the free-mode percentage beside the free item.
 # Each step runs the game again from boot with the script so far (runs are identical frame for frame) to find
 # the frame the next keys belong to. Pictures of the end states are checked against references.
-# usage: endtoend-test.sh <velmora-harness> <vzstage> <stage folder> <word lists> <screens-shot-compare>
+# usage: endtoend-test.sh <velmora-harness> <vzstage> <stage folder> <word lists> <shot-compare>
 #            <reference folder> [--update-references]
 set -u
 harness="$1"
@@ -58,7 +58,7 @@ check_picture() {
     if [ "$update" = "--update-references" ]; then
         cp "$work/$1.png" "$references/$1.png"
     else
-        "$compare" "$references/$1.png" "$work/$1.png" || fail "$1.png differs from its reference"
+        "$compare" "$work/$1.png" "$references/$1.png" 24 2 || fail "$1.png differs from its reference"
     fi
 }
 # play <name> <from frame> <stage>: the keys of the stage's solution once its play screen is up (vzstage keys

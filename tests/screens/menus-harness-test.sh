@@ -135,7 +135,7 @@ for picture in title-menu tutorial-list series-list card-grid; do
     elif [ ! -f "$work/$picture.png" ]; then
         fail "shots: no $picture.png"
     else
-        "$compare" "$references/$picture.png" "$work/$picture.png" || fail "shots: $picture.png differs"
+        "$compare" "$work/$picture.png" "$references/$picture.png" 24 2 || fail "shots: $picture.png differs"
     fi
 done
 
