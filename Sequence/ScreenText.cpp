@@ -2,17 +2,12 @@
 
 #include <VuroZiv/Moji.h>
 
-// VZ_MENUS_HAVE_FONTS is set by the build when the framework's fonts are part of it.
-#ifdef VZ_MENUS_HAVE_FONTS
 #include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Scene/StringRenderer.h>
-#endif
 
 #include <string>
 
 namespace Sequence {
-
-#ifdef VZ_MENUS_HAVE_FONTS
 
 class ScreenText::Impl {
 public:
@@ -29,18 +24,6 @@ private:
     VuroZiv::Scene::Font mFont;
     VuroZiv::Scene::StringRenderer mRenderer;
 };
-
-#else
-
-// Until the framework's fonts are part of the build the menus show no text of their own.
-class ScreenText::Impl {
-public:
-    explicit Impl(int) {}
-    void add(int, int, std::string_view, std::uint32_t) {}
-    void draw() {}
-};
-
-#endif
 
 ScreenText::ScreenText(int size) : mImpl(std::make_unique<Impl>(size)) {}
 ScreenText::~ScreenText() = default;

@@ -1,5 +1,7 @@
 #include "Sequence/Settings.h"
 
+#include <VuroZiv/Base/Trim.h>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -16,16 +18,7 @@ namespace Sequence {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && space(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && space(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using VuroZiv::trim;
 
 bool readInt(std::string_view text, int low, int high, int& out) {
     int value = 0;

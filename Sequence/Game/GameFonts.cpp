@@ -2,11 +2,8 @@
 
 #include <VuroZiv/Moji.h>
 
-// VZ_MENUS_HAVE_FONTS is set by the build when the framework's fonts are part of it.
-#ifdef VZ_MENUS_HAVE_FONTS
 #include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Scene/StringRenderer.h>
-#endif
 
 #include <array>
 #include <memory>
@@ -16,8 +13,6 @@
 namespace Sequence::Game {
 
 namespace {
-
-#ifdef VZ_MENUS_HAVE_FONTS
 
 using Fonts = std::array<VuroZiv::Scene::Font, 4>;
 
@@ -55,26 +50,11 @@ private:
     VuroZiv::Scene::StringRenderer mRenderer;
 };
 
-#else
-
-// Until the framework's fonts are part of the build the game screens show no text.
-class FontText : public GameText {
-public:
-    void add(int, int, int, std::string_view, std::uint32_t) override {}
-    void draw() override {}
-};
-
-#endif
-
 } // namespace
 
 GameTextLayers makeGameTexts() {
-#ifdef VZ_MENUS_HAVE_FONTS
     const std::shared_ptr<const Fonts> fonts = makeFonts();
     return {std::make_unique<FontText>(fonts), std::make_unique<FontText>(fonts)};
-#else
-    return {std::make_unique<FontText>(), std::make_unique<FontText>()};
-#endif
 }
 
 } // namespace Sequence::Game

@@ -1,3 +1,4 @@
+#include <VuroZiv/Base/Trim.h>
 #include <VuroZiv/Input/PadControl.h>
 #include <VuroZiv/Input/PlatformKeys.h>
 #include <VuroZiv/Platform/KeyScript.h>
@@ -10,16 +11,7 @@ namespace VuroZiv::Platform {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && space(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && space(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using VuroZiv::trim;
 
 // Takes the next whitespace-separated word off the front of s.
 std::string_view word(std::string_view& s) {
