@@ -3,11 +3,11 @@
 namespace Sequence {
 
 namespace {
-constexpr const char* kFirstArchive = "data1.dat";
+constexpr const char* FIRST_ARCHIVE = "data1.dat";
 } // namespace
 
 std::string DataFolder::notFoundMessage() const {
-    std::string message = std::string(kFirstArchive) + " not found; looked in ";
+    std::string message = std::string(FIRST_ARCHIVE) + " not found; looked in ";
     for (std::size_t i = 0; i < looked.size(); ++i) {
         message += (i ? ", " : "") + looked[i].string();
     }
@@ -25,7 +25,7 @@ DataFolder findDataFolder(const std::filesystem::path& programFolder, const char
     }
     for (const std::filesystem::path& folder : result.looked) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(folder / kFirstArchive, error)) {
+        if (std::filesystem::is_regular_file(folder / FIRST_ARCHIVE, error)) {
             result.found = folder;
             break;
         }

@@ -21,8 +21,8 @@ namespace Sequence {
 
 namespace {
 
-constexpr const char* kFileName = "savedata.dat";
-constexpr int kStoryStages = 48;
+constexpr const char* FILE_NAME = "savedata.dat";
+constexpr int STORY_STAGES = 48;
 
 // The per-user data directory: $XDG_DATA_HOME, else ~/.local/share. Empty if neither can be found.
 std::string userDataDirectory() {
@@ -86,7 +86,7 @@ SaveData::SaveData(std::string folder) : mFolder(std::move(folder)) {
     if (mFolder.back() != '/') {
         mFolder.push_back('/');
     }
-    mFileName = kFileName;
+    mFileName = FILE_NAME;
     load();
 }
 
@@ -278,7 +278,7 @@ int SaveData::storyPercent() const {
     for (int chapter = 1; chapter <= 6; ++chapter) {
         cleared += clearedInChapter(chapter);
     }
-    return cleared * 100 / kStoryStages;
+    return cleared * 100 / STORY_STAGES;
 }
 
 int SaveData::freePercent() const {

@@ -11,8 +11,8 @@ using namespace VuroZiv;
 
 namespace {
 
-constexpr std::uint32_t kTileBorder = 0xFF66540Du;
-constexpr std::uint32_t kShade = 0x99000000u;
+constexpr std::uint32_t TILE_BORDER = 0xFF66540Du;
+constexpr std::uint32_t SHADE = 0x99000000u;
 
 // A quad in logical pixels, turned about a centre, sent as (TL, BL, TR) and (BL, TR, BR).
 struct Quad {
@@ -83,7 +83,7 @@ SpriteDrawer::SpriteDrawer(Graphics::Texture& entry) : mEntry(&entry) {
     mImageHeight = entry.imageHeight();
     mTextureWidth = entry.textureWidth();
     mTextureHeight = entry.textureHeight();
-    mRenderer = Scene::PrimitiveRenderer::create(kVertexCapacity, kBatchCapacity);
+    mRenderer = Scene::PrimitiveRenderer::create(VERTEX_CAPACITY, BATCH_CAPACITY);
     int width = 800;
     int height = 600;
     if (Graphics::Manager::exists()) {
@@ -116,7 +116,7 @@ void drawTile(SpriteDrawer& drawer, int x, int y, int srcX, int srcY, int width,
         float centreX = float(x) + float(width) / 2.f + 8.f;
         float centreY = float(y) + float(height) / 2.f + 12.f;
         Quad quad{float(x + 8), float(y + 12), float(x + width + 8), float(y + height + 8)};
-        addQuad(drawer, quad, centreX, centreY, angle, kShade);
+        addQuad(drawer, quad, centreX, centreY, angle, SHADE);
         return;
     }
     float centreX = float(x) + float(width) / 2.f;
@@ -124,9 +124,9 @@ void drawTile(SpriteDrawer& drawer, int x, int y, int srcX, int srcY, int width,
     Quad whole{float(x), float(y), float(x + width), float(y + height)};
     Quad fill{float(x + 1), float(y + 1), float(x + width - 1), float(y + height - 1)};
     Quad shade{float(x + 1), float(y + height - 5), float(x + width - 1), float(y + height - 1)};
-    addQuad(drawer, whole, centreX, centreY, angle, kTileBorder);
+    addQuad(drawer, whole, centreX, centreY, angle, TILE_BORDER);
     addQuad(drawer, fill, centreX, centreY, angle, color | 0xFF000000u);
-    addQuad(drawer, shade, centreX, centreY, angle, kShade);
+    addQuad(drawer, shade, centreX, centreY, angle, SHADE);
     addCell(drawer, whole, centreX, centreY, angle, 0xFFFFFFFFu, srcX, srcY, srcWidth, srcHeight);
 }
 

@@ -12,8 +12,8 @@
 // holds at the moment of each call, so the entry must outlive the drawer.
 class SpriteDrawer {
 public:
-    static constexpr int kVertexCapacity = 7000;
-    static constexpr int kBatchCapacity = 600;
+    static constexpr int VERTEX_CAPACITY = 7000;
+    static constexpr int BATCH_CAPACITY = 600;
 
     // Waits until the entry's texture is ready and reads its sizes once.
     explicit SpriteDrawer(VuroZiv::Graphics::Texture& entry);

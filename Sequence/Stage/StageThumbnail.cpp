@@ -15,14 +15,14 @@ StageThumbnail::StageThumbnail(StageBoard board, VuroZiv::Graphics::Texture& fou
 StageThumbnail::~StageThumbnail() = default;
 
 int StageThumbnail::cellSize() const {
-    static constexpr int kSizes[3] = {43, 28, 19};
-    return kSizes[mBoard.sizeClass() - 1];
+    static constexpr int SIZES[3] = {43, 28, 19};
+    return SIZES[mBoard.sizeClass() - 1];
 }
 
 void StageThumbnail::origin(int dx, int dy, int& x, int& y) const {
     const int s = cellSize();
-    x = kBoxX + dx + (kBoxWidth - mBoard.width * s) / 2;
-    y = kBoxY + dy + (kBoxHeight - mBoard.height * s) / 2;
+    x = BOX_X + dx + (BOX_WIDTH - mBoard.width * s) / 2;
+    y = BOX_Y + dy + (BOX_HEIGHT - mBoard.height * s) / 2;
 }
 
 void StageThumbnail::draw(int dx, int dy) {

@@ -14,10 +14,10 @@ namespace Sequence {
 class StageThumbnail {
 public:
     // The box's top-left corner on the free-mode screen.
-    static constexpr int kBoxX = 16;
-    static constexpr int kBoxY = 139;
-    static constexpr int kBoxWidth = 372;
-    static constexpr int kBoxHeight = 311;
+    static constexpr int BOX_X = 16;
+    static constexpr int BOX_Y = 139;
+    static constexpr int BOX_WIDTH = 372;
+    static constexpr int BOX_HEIGHT = 311;
 
     // Requests its four pictures from the texture table and reads the stage's board (blocking).
     explicit StageThumbnail(int stageNumber);

@@ -10,21 +10,21 @@ namespace Sequence::Story {
 
 namespace {
 
-constexpr int kEveningScene = 6; // she sets out sleepy-eyed at the foot of the tower
+constexpr int EVENING_SCENE = 6; // she sets out sleepy-eyed at the foot of the tower
 
 int scenePicture(int number, int which) {
     const ScenePictures pictures = scenePictures(number);
-    constexpr int kShared[] = {Tex::PORTRAIT, Tex::SCENE_TITLE};
-    return which == 0 ? pictures.background : which == 1 ? pictures.partner : kShared[which - 2];
+    constexpr int SHARED[] = {Tex::PORTRAIT, Tex::SCENE_TITLE};
+    return which == 0 ? pictures.background : which == 1 ? pictures.partner : SHARED[which - 2];
 }
 
 void openScene(StoryBoard& board, int number, StoryView& view) {
     Dialogue& d = board.dialogue;
     d = Dialogue{};
     d.number = number;
-    d.introCount = kIntroFrames;
-    d.actionCount = kFirstActionFrames;
-    d.protagonistFace = number == kEveningScene ? 11 : -1;
+    d.introCount = INTRO_FRAMES;
+    d.actionCount = FIRST_ACTION_FRAMES;
+    d.protagonistFace = number == EVENING_SCENE ? 11 : -1;
     d.partnerFace = number == 0 ? 0 : -1;
     for (int which = 0; which < 4; ++which) {
         board.services().requestPicture(scenePicture(number, which));
@@ -48,12 +48,12 @@ void showFace(Dialogue& d) {
     if (!line || speaker == kNarration) {
         return;
     }
-    (speaker == kProtagonist ? d.protagonistFace : d.partnerFace) = line->face;
+    (speaker == PROTAGONIST ? d.protagonistFace : d.partnerFace) = line->face;
 }
 
 void nextLine(StoryBoard& board) {
     Dialogue& d = board.dialogue;
-    d.actionCount = kLineActionFrames;
+    d.actionCount = LINE_ACTION_FRAMES;
     const int speeches = static_cast<int>(d.scene.size());
     int line = d.line + 1;
     int speech = d.speech;
@@ -72,7 +72,7 @@ void nextLine(StoryBoard& board) {
         save.viewed[d.number] = true;
     }
     save.save();
-    d.outroCount = kOutroFrames;
+    d.outroCount = OUTRO_FRAMES;
 }
 
 } // namespace

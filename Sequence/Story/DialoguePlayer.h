@@ -5,10 +5,10 @@ namespace Sequence::Story {
 class StoryBoard;
 class StoryView;
 
-constexpr int kIntroFrames = 180;
-constexpr int kFirstActionFrames = 240;
-constexpr int kLineActionFrames = 60;
-constexpr int kOutroFrames = 30;
+constexpr int INTRO_FRAMES = 180;
+constexpr int FIRST_ACTION_FRAMES = 240;
+constexpr int LINE_ACTION_FRAMES = 60;
+constexpr int OUTRO_FRAMES = 30;
 
 // Reads scene `number` of "data/story.txt" into the board's dialogue.
 void loadScene(StoryBoard& board, int number);

@@ -20,22 +20,22 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kTextColor = 0xFF033547u;
-constexpr std::uint32_t kUnclearedCard = 0xFFFF6666u;
-constexpr std::uint32_t kBarTint = 0xFFFFCCDDu;
+constexpr std::uint32_t UNCLEARED_CARD = 0xFFFF6666u;
+constexpr std::uint32_t BAR_TINT = 0xFFFFCCDDu;
 struct IllustCells {
     SpriteCell picture, caption1, caption2;
 };
-constexpr IllustCells kIllust1 = {Cells::sequence_clearillust1::ILLUSTRATION,
-                                  Cells::sequence_clearillust1::CAPTION_1,
-                                  Cells::sequence_clearillust1::CAPTION_2};
-constexpr IllustCells kIllust2 = {Cells::sequence_clearillust2::ILLUSTRATION,
-                                  Cells::sequence_clearillust2::CAPTION_1,
-                                  Cells::sequence_clearillust2::CAPTION_2};
-constexpr SpriteCell kChapterRows[] = {Cells::sequence_story::CHAPTER_1, Cells::sequence_story::CHAPTER_2,
+constexpr IllustCells ILLUST1 = {Cells::sequence_clearillust1::ILLUSTRATION,
+                                 Cells::sequence_clearillust1::CAPTION_1,
+                                 Cells::sequence_clearillust1::CAPTION_2};
+constexpr IllustCells ILLUST2 = {Cells::sequence_clearillust2::ILLUSTRATION,
+                                 Cells::sequence_clearillust2::CAPTION_1,
+                                 Cells::sequence_clearillust2::CAPTION_2};
+constexpr SpriteCell CHAPTER_ROWS[] = {Cells::sequence_story::CHAPTER_1, Cells::sequence_story::CHAPTER_2,
                                        Cells::sequence_story::CHAPTER_3, Cells::sequence_story::CHAPTER_4,
                                        Cells::sequence_story::CHAPTER_5, Cells::sequence_story::CHAPTER_6};
 // The first chapter is never closed.
-constexpr SpriteCell kClosedChapterRows[] = {
+constexpr SpriteCell CLOSED_CHAPTER_ROWS[] = {
     Cells::sequence_story::CHAPTER_1,        Cells::sequence_story::CHAPTER_2_CLOSED,
     Cells::sequence_story::CHAPTER_3_CLOSED, Cells::sequence_story::CHAPTER_4_CLOSED,
     Cells::sequence_story::CHAPTER_5_CLOSED, Cells::sequence_story::CHAPTER_6_CLOSED};
@@ -45,7 +45,7 @@ constexpr SpriteCell kScoreDigits[] = {
     Cells::sequence_story::SCORE_DIGIT_4, Cells::sequence_story::SCORE_DIGIT_5,
     Cells::sequence_story::SCORE_DIGIT_6, Cells::sequence_story::SCORE_DIGIT_7,
     Cells::sequence_story::SCORE_DIGIT_8, Cells::sequence_story::SCORE_DIGIT_9};
-static_assert(std::size(kChapterRows) == StoryBoard::kChapters);
+static_assert(std::size(CHAPTER_ROWS) == StoryBoard::CHAPTERS);
 
 std::uint32_t withAlpha(int alpha, std::uint32_t rgb) {
     return static_cast<std::uint32_t>(alpha & 0xFF) << 24 | (rgb & 0xFFFFFFu);
@@ -112,7 +112,7 @@ public:
 
     void openIllust(int n) override {
         mIllust = drawer(n == 2 ? Tex::ILLUST_2 : Tex::ILLUST_1);
-        mIllustCells = n == 2 ? kIllust2 : kIllust1;
+        mIllustCells = n == 2 ? ILLUST2 : ILLUST1;
     }
     void closeIllust() override { mIllust.reset(); }
 
@@ -145,7 +145,7 @@ private:
     void drawCards(const StoryBoard& board, double t, bool gridAtRest) {
         const SaveData& save = mServices.saveData();
         for (int slot = 0; slot < StoryBoard::kSlots; ++slot) {
-            if (slot == StoryBoard::kCentre) {
+            if (slot == StoryBoard::CENTRE) {
                 continue;
             }
             const Point card = stageCardPosition(slot, t);
@@ -153,7 +153,7 @@ private:
             const StageEntry* entry = board.entryAt(board.chapter, slot);
             const bool cleared = entry && save.getScore(entry->stageNumber()) != 0;
             drawSprite(0, *mBack, card.x, card.y, Cells::sequence_story::CARD,
-                       cleared || locked ? kWhite : kUnclearedCard);
+                       cleared || locked ? kWhite : UNCLEARED_CARD);
             if (locked) {
                 drawSprite(0, *mBack, card.x + 2, card.y + 3, Cells::sequence_story::LOCKED_CARD);
             } else if (entry) {
@@ -188,7 +188,7 @@ private:
             value /= 10;
             x -= 13;
         } while (value > 0);
-        const bool towerTop = board.chapter == StoryBoard::kChapters - 1 && board.slot > StoryBoard::kCentre;
+        const bool towerTop = board.chapter == StoryBoard::CHAPTERS - 1 && board.slot > StoryBoard::CENTRE;
         const int k = characterCell(entry->stageNumber(), towerTop);
         drawSprite(0, *mChara, 200, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
         drawSprite(0, *mFront, 370, 385, Cells::sequence_story::MEMO_BALLOON);
@@ -213,16 +213,16 @@ private:
             drawCards(board, t, gridAtRest);
         }
         for (int y : {4, 529}) {
-            drawSprite(0, *mBack, 5, y, Cells::sequence_story::HEADER_BAR, kBarTint);
+            drawSprite(0, *mBack, 5, y, Cells::sequence_story::HEADER_BAR, BAR_TINT);
         }
         drawSprite(0, *mBack, 48, 9, Cells::sequence_story::HEADER_TITLE);
-        drawSprite(0, *mFront, 492, 13, kChapterRows[board.chapter]);
+        drawSprite(0, *mFront, 492, 13, CHAPTER_ROWS[board.chapter]);
         const int column = chapterColumnX(t);
         drawSprite(0, *mBack, column, 107, Cells::sequence_story::STORY_PICTURE);
-        for (int i = 0; i < StoryBoard::kChapters; ++i) {
+        for (int i = 0; i < StoryBoard::CHAPTERS; ++i) {
             const bool closed = i >= 1 && board.clearedInChapter(i) < 5;
             drawSprite(0, *mBack, column + 23, 150 + 51 * i,
-                       closed ? kClosedChapterRows[i] : kChapterRows[i]);
+                       closed ? CLOSED_CHAPTER_ROWS[i] : CHAPTER_ROWS[i]);
             if (board.clearedInChapter(i + 1) == 8) {
                 drawSprite(0, *mBack, column + 26, 154 + 51 * i, Cells::sequence_story::CHAPTER_CLEARED);
             }
@@ -271,18 +271,18 @@ private:
             const int speaker = d.currentSpeaker();
             const SceneLine* line = d.currentLine();
             const Point offset = line ? actionOffset(line->action, d.actionCount) : Point{0, 0};
-            if (speaker == kProtagonist) {
+            if (speaker == PROTAGONIST) {
                 drawSprite(0, *mSceneBox, 600, 350, Cells::sequence_story::MARKER_PROTAGONIST, pieces);
             } else if (speaker != kNarration) {
                 drawSprite(0, *mSceneBox, 170, 350, Cells::sequence_story::MARKER_PARTNER, pieces);
             }
             if (d.protagonistFace >= 0) {
-                const Point shift = speaker == kProtagonist ? offset : Point{0, 0};
+                const Point shift = speaker == PROTAGONIST ? offset : Point{0, 0};
                 drawSprite(0, *mProtagonist, 390 + shift.x, 100 + shift.y, 360 * (d.protagonistFace % 5),
                            360 * (d.protagonistFace / 5), 360, 360, 360, 360, pieces);
             }
             if (d.partnerFace >= 0) {
-                const Point shift = speaker != kProtagonist && speaker != kNarration ? offset : Point{0, 0};
+                const Point shift = speaker != PROTAGONIST && speaker != kNarration ? offset : Point{0, 0};
                 drawSprite(0, *mPartner, 50 + shift.x, 100 + shift.y, 360 * d.partnerFace, 0, 360, 360, 360,
                            360, pieces);
             }
@@ -313,7 +313,7 @@ private:
     std::unique_ptr<SpriteDrawer> mSceneFrame, mBackground, mSceneBox, mProtagonist, mPartner, mSceneTitle;
     std::unique_ptr<ScreenText> mSceneText;
     std::unique_ptr<SpriteDrawer> mIllust;
-    IllustCells mIllustCells = kIllust1;
+    IllustCells mIllustCells = ILLUST1;
 };
 
 } // namespace

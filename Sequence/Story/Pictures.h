@@ -5,7 +5,7 @@
 namespace Sequence::Story {
 
 // The pictures the chapter screen draws from while story mode runs.
-constexpr int kBoardPictures[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
+constexpr int BOARD_PICTURES[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
                                   Tex::PANEL, Tex::MOJI,     Tex::STORY_CHARA,  Tex::DUMMY};
 
 // The background and partner sheet of a dialogue scene (0 ... 8); later numbers take the ending's.
@@ -14,10 +14,10 @@ struct ScenePictures {
     int partner;
 };
 constexpr ScenePictures scenePictures(int scene) {
-    constexpr int kBackground[] = {0, 1, 2, 3, 4, 5, 6, 7, 7};
-    constexpr int kPartner[] = {1, 2, 3, 4, 5, 6, 1, 7, 1};
+    constexpr int BACKGROUND[] = {0, 1, 2, 3, 4, 5, 6, 7, 7};
+    constexpr int PARTNER[] = {1, 2, 3, 4, 5, 6, 1, 7, 1};
     const int i = scene < 0 ? 0 : scene > 8 ? 8 : scene;
-    return {Tex::SCENE_BACK_0 + kBackground[i], Tex::PARTNER_1 + kPartner[i] - 1};
+    return {Tex::SCENE_BACK_0 + BACKGROUND[i], Tex::PARTNER_1 + PARTNER[i] - 1};
 }
 
 } // namespace Sequence::Story

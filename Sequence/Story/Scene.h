@@ -17,7 +17,7 @@ struct SceneLine {
 };
 
 // The speakers by their place in the script's cast: 0 the protagonist, 1 ... 7 the others.
-constexpr int kProtagonist = 0;
+constexpr int PROTAGONIST = 0;
 constexpr int kCastNumber = 8;
 // A speech without a speaker of the cast: its lines show in the text box, and no face changes.
 constexpr int kNarration = -1;

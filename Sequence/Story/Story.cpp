@@ -16,7 +16,7 @@ namespace Sequence::Story {
 
 namespace {
 
-constexpr int kTitleStoryItem = 0;
+constexpr int TITLE_STORY_ITEM = 0;
 
 // Scripted runs see where the scenes begin and end ("story scene 1", "story scene 1 seen").
 void traceScene(int scene, bool ended) {
@@ -55,7 +55,7 @@ Base* Story::update(Parent* parent) {
     } else {
         const int r = board.update(keys);
         if (r == EXIT_TITLE) {
-            next = services.makeTitle(kTitleStoryItem);
+            next = services.makeTitle(TITLE_STORY_ITEM);
         } else if (r == EXIT_ILLUST_1 || r == EXIT_ILLUST_2) {
             next = new ClearIllust(r == EXIT_ILLUST_1 ? 1 : 2, services);
         } else if (r < 0) {

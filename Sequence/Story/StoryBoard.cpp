@@ -13,8 +13,8 @@ namespace Sequence::Story {
 
 namespace {
 
-constexpr int kStorySeries = 10;
-constexpr int kLastChapter = StoryBoard::kChapters - 1;
+constexpr int STORY_SERIES = 10;
+constexpr int LAST_CHAPTER = StoryBoard::CHAPTERS - 1;
 
 } // namespace
 
@@ -36,15 +36,15 @@ StoryBoard::StoryBoard(bool resume, ScreenServices& services) : mServices(&servi
     if (resume) {
         // The stored cell comes from outside the mode: anything out of the grid falls back to its first cell.
         const int* stored = services.selection();
-        chapter = std::clamp(stored[0], 0, kLastChapter);
-        slot = stored[1] >= 0 && stored[1] < kSlots && stored[1] != kCentre ? stored[1] : 0;
+        chapter = std::clamp(stored[0], 0, LAST_CHAPTER);
+        slot = stored[1] >= 0 && stored[1] < kSlots && stored[1] != CENTRE ? stored[1] : 0;
         if (isSlotLocked(slot)) {
             slot = 0;
         }
         slide = 0;
         stageMode = true;
     }
-    for (auto& [series, entry] : services.stageList().series(kStorySeries)) {
+    for (auto& [series, entry] : services.stageList().series(STORY_SERIES)) {
         entries.push_back(&entry);
     }
 }
@@ -56,16 +56,16 @@ StoryBoard::~StoryBoard() {
 }
 
 StageEntry* StoryBoard::entryAt(int chapterIndex, int slotIndex) const {
-    if (slotIndex < 0 || slotIndex >= kSlots || slotIndex == kCentre) {
+    if (slotIndex < 0 || slotIndex >= kSlots || slotIndex == CENTRE) {
         return nullptr;
     }
-    const int index = 8 * chapterIndex + (slotIndex < kCentre ? slotIndex : slotIndex - 1);
+    const int index = 8 * chapterIndex + (slotIndex < CENTRE ? slotIndex : slotIndex - 1);
     return index >= 0 && index < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(index)]
                                                                   : nullptr;
 }
 
 bool StoryBoard::isSlotLocked(int slotIndex) const {
-    return chapter == kLastChapter && slotIndex > kCentre && clearedInChapter(kChapters) < 3;
+    return chapter == LAST_CHAPTER && slotIndex > CENTRE && clearedInChapter(CHAPTERS) < 3;
 }
 
 int StoryBoard::clearedInChapter(int chapterNumber) const {
@@ -118,7 +118,7 @@ int StoryBoard::updateList(const MenuKeys& keys) {
         }
         slot = 0;
     } else if (keys.down) {
-        if (clearedInChapter(chapter + 1) >= 5 && chapter < kLastChapter) {
+        if (clearedInChapter(chapter + 1) >= 5 && chapter < LAST_CHAPTER) {
             ++chapter;
             sound.playSe(Se::MENU_MOVE);
             slot = 0;
@@ -140,11 +140,11 @@ int StoryBoard::updateGrid(const MenuKeys& keys) {
         --slide;
     }
     const SaveData& save = mServices->saveData();
-    const int lastCleared = clearedInChapter(kChapters);
+    const int lastCleared = clearedInChapter(CHAPTERS);
     int scene = 0;
     if (slide == 1 && !save.viewed[chapter + 1]) {
         scene = -(chapter + 1);
-    } else if (slide == 0 && chapter == kLastChapter && !save.viewed[7] && lastCleared == 3) {
+    } else if (slide == 0 && chapter == LAST_CHAPTER && !save.viewed[7] && lastCleared == 3) {
         scene = -7;
     }
     if (!save.viewed[8] && lastCleared == 6) {
@@ -184,7 +184,7 @@ void StoryBoard::select() {
 
 void StoryBoard::handleGridKeys(const MenuKeys& keys) {
     SoundSink& sound = mServices->effects();
-    const bool locked = chapter == kLastChapter && clearedInChapter(kChapters) < 3;
+    const bool locked = chapter == LAST_CHAPTER && clearedInChapter(CHAPTERS) < 3;
     int d = 0;
     if (keys.up) {
         if (slot != 7) {

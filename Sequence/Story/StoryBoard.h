@@ -37,9 +37,9 @@ struct Dialogue {
 // slide between them, the fades, and the dialogue player drawn over it. Free of drawing.
 class StoryBoard {
 public:
-    static constexpr int kChapters = 6;
+    static constexpr int CHAPTERS = 6;
     static constexpr int kSlots = 9;
-    static constexpr int kCentre = 4;
+    static constexpr int CENTRE = 4;
 
     // resume: back from a story game, on the grid cell stored in the services' selection.
     StoryBoard(bool resume, ScreenServices& services);

@@ -31,7 +31,7 @@ Texture readTexture(const std::string& picture) {
     return Texture::create(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-constexpr uint32_t kBackground = 0xFF808890u;
+constexpr uint32_t BACKGROUND = 0xFF808890u;
 
 } // namespace
 
@@ -78,7 +78,7 @@ TEST(PictureShots, ContactSheetThroughTheDrawingPath) {
         SpriteDrawer drawer(entry);
         for (size_t first = 0, page = 0; first < cells.size(); first += 48, ++page) {
             Manager::beginDraw();
-            fillScreenRect(drawer, 800, 600, kBackground);
+            fillScreenRect(drawer, 800, 600, BACKGROUND);
             size_t count = std::min<size_t>(48, cells.size() - first);
             for (size_t i = 0; i < count; ++i) {
                 const Cell& c = cells[first + i];
@@ -104,7 +104,7 @@ TEST(PictureShots, ContactSheetThroughTheDrawingPath) {
                 for (int y = 0; y < 100; ++y) {
                     for (int x = 0; x < 100; ++x) {
                         changed +=
-                            screen[size_t(int(i / 8) * 100 + y) * 800 + int(i % 8) * 100 + x] != kBackground;
+                            screen[size_t(int(i / 8) * 100 + y) * 800 + int(i % 8) * 100 + x] != BACKGROUND;
                     }
                 }
                 EXPECT_GT(changed, 0) << p.path << " " << c.id << " draws nothing";

@@ -134,7 +134,7 @@ struct Site {
     const char* cause; // in the box's last line
 };
 
-const Site kSites[] = {
+const Site SITES[] = {
     {"the game's update",
      [](FaultyLayer&, Game&, auto& update) {
          update = [] {
@@ -278,7 +278,7 @@ TEST_P(FaultEnding, ReleasesTheGameStopsEveryThreadThenShowsTheBoxAndFails) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, FaultEnding, testing::ValuesIn(kSites),
+INSTANTIATE_TEST_SUITE_P(Sites, FaultEnding, testing::ValuesIn(SITES),
                          [](const testing::TestParamInfo<Site>& info) {
                              return "Site" + std::to_string(info.index);
                          });

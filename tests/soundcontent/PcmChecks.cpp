@@ -114,7 +114,7 @@ double loopJointRatio(const Pcm& pcm, size_t window) {
     for (int c = 0; c < pcm.channels; ++c) {
         // Frames -1 and 0 straddle the joint: their second differences span it.
         double joint = std::max(secondDifference(-1, c), secondDifference(0, c));
-        double near = kCodecJointFloor;
+        double near = CODEC_JOINT_FLOOR;
         for (long i = 2; i < static_cast<long>(window); ++i) {
             near = std::max({near, secondDifference(i, c), secondDifference(-1 - i, c)});
         }

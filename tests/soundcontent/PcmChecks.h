@@ -36,10 +36,10 @@ int edgeStep(const Pcm& pcm);
 
 // How much the step from the last frame to the first breaks the waveform's course, per channel: the second
 // difference across the joint divided by the largest second difference near it (within `window` frames on
-// both sides), or by kCodecJointFloor where the waveform is smoother than that. A lossy coder treats the two
+// both sides), or by CODEC_JOINT_FLOOR where the waveform is smoother than that. A lossy coder treats the two
 // ends of a stream apart, so even a seamless loop comes back with a step at about its noise level (up to 1%
 // of full scale at the quality the game's files use); a cut in the wrong place bends far more.
-constexpr double kCodecJointFloor = 164; // 0.5% of full scale
+constexpr double CODEC_JOINT_FLOOR = 164; // 0.5% of full scale
 double loopJointRatio(const Pcm& pcm, size_t window = 32);
 
 } // namespace SoundContent

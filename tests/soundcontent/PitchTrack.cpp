@@ -19,7 +19,7 @@ std::vector<double> halfRateMono(const Pcm& pcm) {
 }
 
 // A dip of the normalised difference below this marks a period; noise stays near 1.
-constexpr double kPeriodThreshold = 0.15;
+constexpr double PERIOD_THRESHOLD = 0.15;
 
 } // namespace
 
@@ -69,7 +69,7 @@ std::vector<double> pitchTrack(const Pcm& pcm, PitchRange range) {
         // The first dip below the threshold, followed down to its bottom: the shortest lag that repeats the
         // waveform, so a period twice as long (an octave too low) is never taken instead.
         size_t lag = shortest;
-        while (lag <= longest && normalised[lag] >= kPeriodThreshold)
+        while (lag <= longest && normalised[lag] >= PERIOD_THRESHOLD)
             ++lag;
         if (lag > longest)
             continue;

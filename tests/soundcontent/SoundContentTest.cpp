@@ -153,17 +153,17 @@ constexpr SoundFile kMusic(const char* path) {
 }
 
 // Files are levelled to their group's RMS unless their peak would pass the ceiling first.
-constexpr double kLevelToleranceDb = 1.0;
+constexpr double LEVEL_TOLERANCE_DB = 1.0;
 // -0.9 dBFS.
-constexpr int kPeakLimit = 29548;
+constexpr int PEAK_LIMIT = 29548;
 // A sound starts out of the mixer's silence and ends back in it: 1% of full scale at either end is inaudible.
-constexpr int kEdgeStepLimit = 328;
-constexpr double kMaxOffset = 0.005;
+constexpr int EDGE_STEP_LIMIT = 328;
+constexpr double MAX_OFFSET = 0.005;
 // The lowest median pitch of a line of the young girl who speaks them; grown men speak near 100-150 Hz.
-constexpr double kLowestVoicePitchHz = 250;
+constexpr double LOWEST_VOICE_PITCH_HZ = 250;
 
 // The game's sound table: ids 0...44, then the 13 music tracks.
-const SoundFile kFiles[] = {
+const SoundFile FILES[] = {
     kVoice("se/voice/title.ogg"),
     kEffect("se/decide.ogg"),
     kEffect("se/back.ogg"),
@@ -266,20 +266,20 @@ TEST_P(SoundTable, FileIsInTheMixersFormatAtItsLevelAndClean) {
     EXPECT_EQ(pcm.rate, 44100) << f.path;
     EXPECT_GE(pcm.seconds(), f.minSeconds) << f.path;
     EXPECT_LE(pcm.seconds(), f.maxSeconds) << f.path;
-    EXPECT_NEAR(meanOf(pcm), 0.0, kMaxOffset) << f.path << " carries a DC offset";
-    EXPECT_NEAR(rmsDbfs(highPassed(pcm, 20)), f.targetRmsDb, kLevelToleranceDb)
+    EXPECT_NEAR(meanOf(pcm), 0.0, MAX_OFFSET) << f.path << " carries a DC offset";
+    EXPECT_NEAR(rmsDbfs(highPassed(pcm, 20)), f.targetRmsDb, LEVEL_TOLERANCE_DB)
         << f.path << " is not at its group's loudness as heard";
-    EXPECT_LT(peakOf(pcm), kPeakLimit) << f.path << " peaks above -0.9 dBFS";
+    EXPECT_LT(peakOf(pcm), PEAK_LIMIT) << f.path << " peaks above -0.9 dBFS";
     EXPECT_EQ(clippedSamples(pcm), 0u) << f.path << " clips";
     if (f.group == Group::Music) {
         EXPECT_LT(loopJointRatio(pcm), 4.0) << f.path << " clicks at its loop joint";
     } else {
-        EXPECT_LE(edgeStep(pcm), kEdgeStepLimit) << f.path << " clicks where it starts or ends";
+        EXPECT_LE(edgeStep(pcm), EDGE_STEP_LIMIT) << f.path << " clicks where it starts or ends";
     }
     if (f.group == Group::Voice) {
         double pitch = medianPitchHz(pcm);
         RecordProperty("medianPitchHz", std::to_string(pitch));
-        EXPECT_GE(pitch, kLowestVoicePitchHz) << f.path << " is spoken too low for its speaker";
+        EXPECT_GE(pitch, LOWEST_VOICE_PITCH_HZ) << f.path << " is spoken too low for its speaker";
     }
 }
 
@@ -290,7 +290,7 @@ std::string nameOf(const testing::TestParamInfo<SoundFile>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSounds, SoundTable, testing::ValuesIn(kFiles), nameOf);
+INSTANTIATE_TEST_SUITE_P(AllSounds, SoundTable, testing::ValuesIn(FILES), nameOf);
 
 TEST(PackedSounds, TheGamesSoundPlayerOpensEveryEffectAndVoiceAndEveryTrackPlays) {
     VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 1024);

@@ -20,7 +20,7 @@ using namespace Sequence::Story;
 namespace Tex = Sequence::Tex;
 using namespace StoryTest;
 
-const char* const kScript = R"(<Story>
+const char* const SCRIPT = R"(<Story>
   <Dialog number="3">
     <Serif chara="ゆちか"><L face="1" action="5" word="いっくよー！" /><L face="6" word="b" /></Serif>
     <Serif chara="りんめ"><L face="9" word="c" /></Serif>
@@ -51,7 +51,7 @@ struct Player {
 
 TEST(StoryDialogue, LinesFollowConfirmationsAndTheScenesEndsAfterItsFade) {
     FakeServices services;
-    services.script = VuroZiv::Moji::toCp932(kScript);
+    services.script = VuroZiv::Moji::toCp932(SCRIPT);
     Player p(services);
     p.skipIntro(3);
     EXPECT_EQ(p.frames, 181) << "the title card's 180 frames after the first";

@@ -18,7 +18,7 @@ Scene read(const std::string& utf8, int number) {
     return readScene(VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size())), number);
 }
 
-const char* const kScript = R"(<?xml version="1.0" encoding="Shift_JIS"?>
+const char* const SCRIPT = R"(<?xml version="1.0" encoding="Shift_JIS"?>
 <Story>
   <Dialog number="1">
     <Serif chara="りんめ"><L word="old" /></Serif>
@@ -41,9 +41,9 @@ const char* const kScript = R"(<?xml version="1.0" encoding="Shift_JIS"?>
 )";
 
 TEST(StoryScene, ReadsSpeakersLinesAndAttributes) {
-    const Scene scene = read(kScript, 2);
+    const Scene scene = read(SCRIPT, 2);
     ASSERT_EQ(scene.size(), 5u);
-    EXPECT_EQ(scene[0].speaker, kProtagonist);
+    EXPECT_EQ(scene[0].speaker, PROTAGONIST);
     ASSERT_EQ(scene[0].lines.size(), 3u);
     EXPECT_EQ(scene[0].lines[0].face, 3);
     EXPECT_EQ(scene[0].lines[0].action, 5);
@@ -64,7 +64,7 @@ TEST(StoryScene, ReadsSpeakersLinesAndAttributes) {
 }
 
 TEST(StoryScene, LastMatchingDialogWins) {
-    const Scene scene = read(kScript, 1);
+    const Scene scene = read(SCRIPT, 1);
     ASSERT_EQ(scene.size(), 1u);
     EXPECT_EQ(scene[0].speaker, 1);
     EXPECT_EQ(scene[0].lines[0].word, "new");
@@ -87,7 +87,7 @@ TEST(StoryScene, DocumentsWithoutTheSceneGiveNothing) {
         const char* name;
         const char* text;
     } cases[] = {
-        {"no such number", kScript},
+        {"no such number", SCRIPT},
         {"empty file", ""},
         {"other root",
          R"(<Tale><Dialog number="9"><Serif chara="そべ"><L word="a"/></Serif></Dialog></Tale>)"},

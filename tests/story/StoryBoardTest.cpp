@@ -247,7 +247,7 @@ TEST(StoryBoard, StoredCellFromOutsideTheGridFallsBack) {
         EXPECT_GE(board.chapter, 0);
         EXPECT_LE(board.chapter, 5);
         EXPECT_FALSE(board.isSlotLocked(board.slot));
-        EXPECT_NE(board.slot, StoryBoard::kCentre);
+        EXPECT_NE(board.slot, StoryBoard::CENTRE);
     }
 }
 
@@ -259,7 +259,7 @@ TEST(StoryBoard, GridSlotsHoldTheChaptersStagesAroundTheCentre) {
         ASSERT_NE(board.entryAt(2, slots[i]), nullptr);
         EXPECT_EQ(board.entryAt(2, slots[i])->stageNumber(), 1031 + i);
     }
-    EXPECT_EQ(board.entryAt(2, StoryBoard::kCentre), nullptr);
+    EXPECT_EQ(board.entryAt(2, StoryBoard::CENTRE), nullptr);
 }
 
 } // namespace

@@ -59,19 +59,19 @@ struct Script {
 };
 
 // The speakers by number; a partner's face sheet holds 8 faces, the protagonist's 20.
-const char* const kCast[] = {"りんめ", "そべ", "かるの", "ゆちか", "たみかぜ", "ほろね", "ぺんじ", "ろくべ"};
-constexpr int kPartnerFaces = 8;
-constexpr int kProtagonistFaces = 20;
+const char* const CAST[] = {"りんめ", "そべ", "かるの", "ゆちか", "たみかぜ", "ほろね", "ぺんじ", "ろくべ"};
+constexpr int PARTNER_FACES = 8;
+constexpr int PROTAGONIST_FACES = 20;
 // The partner whose sheet each scene loads.
-constexpr int kSceneCast[] = {1, 2, 3, 4, 5, 6, 1, 7, 1};
-constexpr int kSceneCount = 9;
+constexpr int SCENE_CAST[] = {1, 2, 3, 4, 5, 6, 1, 7, 1};
+constexpr int SCENE_COUNT = 9;
 
 // The text box, from the text's origin: a scene draws its line at (150, 410) inside a box at (123, 350) of
 // 551 x 171.
-constexpr int kTextX = 150;
-constexpr int kTextY = 410;
-constexpr float kBoxRight = 123 + 551;
-constexpr float kBoxBottom = 350 + 171;
+constexpr int TEXT_X = 150;
+constexpr int TEXT_Y = 410;
+constexpr float BOX_RIGHT = 123 + 551;
+constexpr float BOX_BOTTOM = 350 + 171;
 
 bool is(const char* text, const char* expected) {
     return text && std::strcmp(text, expected) == 0;
@@ -171,7 +171,7 @@ const Script& script() {
 
 int speakerOf(const Speech& speech) {
     for (int i = 0; i < 8; ++i) {
-        if (speech.chara == VuroZiv::Moji::toCp932(kCast[i])) {
+        if (speech.chara == VuroZiv::Moji::toCp932(CAST[i])) {
             return i;
         }
     }
@@ -186,19 +186,19 @@ TEST(StoryScript, OneStoryHoldsScenesZeroToEightOnceEachWithFifteenToFortyLines)
     ASSERT_EQ(script().topLevelNames, std::vector<std::string>{"Story"});
     std::map<int, int> seen;
     for (const Scene& scene : script().scenes) {
-        EXPECT_TRUE(scene.number >= 0 && scene.number < kSceneCount) << "a Dialog numbered " << scene.number;
+        EXPECT_TRUE(scene.number >= 0 && scene.number < SCENE_COUNT) << "a Dialog numbered " << scene.number;
         ++seen[scene.number];
         EXPECT_GE(scene.lineCount(), 15) << "scene " << scene.number;
         EXPECT_LE(scene.lineCount(), 40) << "scene " << scene.number;
     }
-    for (int n = 0; n < kSceneCount; ++n) {
+    for (int n = 0; n < SCENE_COUNT; ++n) {
         EXPECT_EQ(seen[n], 1) << "scene " << n;
     }
 }
 
 TEST(StoryScript, EverySpeakerIsTheProtagonistOrTheScenesPartner) {
     for (const Scene& scene : script().scenes) {
-        if (scene.number < 0 || scene.number >= kSceneCount) {
+        if (scene.number < 0 || scene.number >= SCENE_COUNT) {
             continue; // a scene the game never plays, reported above
         }
         for (const Speech& speech : scene.speeches) {
@@ -209,7 +209,7 @@ TEST(StoryScript, EverySpeakerIsTheProtagonistOrTheScenesPartner) {
             const std::string name = VuroZiv::Moji::toUtf8(speech.chara);
             EXPECT_NE(speaker, -1) << "scene " << scene.number << ": unknown speaker \"" << name << "\"";
             // Another partner's face would be cut from the sheet the scene loaded.
-            EXPECT_TRUE(speaker <= 0 || speaker == kSceneCast[scene.number])
+            EXPECT_TRUE(speaker <= 0 || speaker == SCENE_CAST[scene.number])
                 << "scene " << scene.number << ": " << name << " has no sheet in this scene";
         }
     }
@@ -226,7 +226,7 @@ TEST(StoryScript, FacesLieOnTheSpeakersSheetAndActionsAreKnown) {
                     continue;
                 }
                 // A face of -1 would hide the speaker while they talk.
-                const int faces = speaker == 0 ? kProtagonistFaces : kPartnerFaces;
+                const int faces = speaker == 0 ? PROTAGONIST_FACES : PARTNER_FACES;
                 EXPECT_TRUE(line.face >= 0 && line.face < faces)
                     << where(scene, line) << " face " << line.face;
             }
@@ -245,14 +245,14 @@ public:
     }
 
     struct Reach {
-        float right = kTextX;
-        float bottom = kTextY;
+        float right = TEXT_X;
+        float bottom = TEXT_Y;
     };
 
     Reach layOut(const std::string& cp932) {
         mDevice.backend().clearDrawCalls();
         VuroZiv::Graphics::Manager::beginDraw();
-        mRenderer.add(kTextX, kTextY, cp932, 0xFF033547, true, 0.f);
+        mRenderer.add(TEXT_X, TEXT_Y, cp932, 0xFF033547, true, 0.f);
         mRenderer.draw();
         VuroZiv::Graphics::Manager::endDraw();
         Reach reach;
@@ -265,7 +265,7 @@ public:
         return reach;
     }
 
-    static bool fits(const Reach& r) { return r.right <= kBoxRight && r.bottom <= kBoxBottom; }
+    static bool fits(const Reach& r) { return r.right <= BOX_RIGHT && r.bottom <= BOX_BOTTOM; }
 
 private:
     GraphicsTest::NullDevice mDevice; // before the font: its pages are textures of this device

@@ -54,7 +54,7 @@ TEST(EdictEntry, GlossesAreShortenedOnWordBoundaries) {
     for (auto [gloss, expected] : cases) {
         const std::string shortened = Vzdic::shortenGloss(gloss);
         EXPECT_EQ(shortened, expected) << gloss;
-        EXPECT_LE(shortened.size(), Vzdic::kExplanationBytes);
+        EXPECT_LE(shortened.size(), Vzdic::EXPLANATION_BYTES);
     }
 }
 

@@ -51,7 +51,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 // Tags that keep a word out of a game for everyone: offensive or explicit senses, archaic or obsolete
 // words, proper names.
-constexpr std::array kExcludedTags = {"(X)",   "(vulg)", "(derog)", "(sens)", "(arch)",
+constexpr std::array EXCLUDED_TAGS = {"(X)",   "(vulg)", "(derog)", "(sens)", "(arch)",
                                       "(obs)", "(obsc)", "(n-pr)",  "(sl)",   "(rare)"};
 
 bool hasTag(std::string_view text, std::string_view tag) {
@@ -60,7 +60,7 @@ bool hasTag(std::string_view text, std::string_view tag) {
 
 // Gloss words that mark a meaning unfit for children. A final '*' takes any word beginning so; the others
 // must stand as whole words, so that "rapeseed", "skill" or "adulterated" stay.
-constexpr std::array kUnfitTerms = {
+constexpr std::array UNFIT_TERMS = {
     "sexual*",          "sexy",          "sex appeal",  "sex position", "sex service",
     "sex industry",     "sex education", "sex chat",    "rape",         "raped",
     "rapist",           "kill",          "kills",       "killed",       "killing",
@@ -140,9 +140,9 @@ std::string shortenGloss(std::string_view gloss) {
         if (word.empty()) {
             continue;
         }
-        if (words.size() + (words.empty() ? 0 : 1) + word.size() > kExplanationBytes) {
+        if (words.size() + (words.empty() ? 0 : 1) + word.size() > EXPLANATION_BYTES) {
             if (words.empty()) { // one word longer than the room: cut it
-                words = word.substr(0, kExplanationBytes);
+                words = word.substr(0, EXPLANATION_BYTES);
             }
             break;
         }
@@ -176,7 +176,7 @@ std::optional<std::string> unfitTerm(std::string_view line) {
         }
         first.push_back('/');
     }
-    for (const char* term : kUnfitTerms) {
+    for (const char* term : UNFIT_TERMS) {
         if (holdsTerm(first, term)) {
             std::string found = term;
             if (found.back() == '*') {
@@ -195,7 +195,7 @@ std::optional<Word> parseEdictLine(std::string_view line) {
     }
     const std::string_view head = line.substr(0, slash);
     const std::string_view senses = line.substr(slash + 2);
-    for (const char* tag : kExcludedTags) {
+    for (const char* tag : EXCLUDED_TAGS) {
         if (hasTag(senses, tag)) {
             return std::nullopt;
         }

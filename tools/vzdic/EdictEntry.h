@@ -15,7 +15,7 @@ struct Word {
 };
 
 // The longest explanation the screens show unbroken.
-constexpr std::size_t kExplanationBytes = 24;
+constexpr std::size_t EXPLANATION_BYTES = 24;
 
 // Reads one UTF-8 EDICT line; nothing for lines that are not common words (P), that carry an offensive,
 // archaic or name sense, or whose reading the game cannot spell or is not 2 to 8 characters long.
@@ -34,7 +34,7 @@ std::size_t characterCount(std::string_view utf8);
 std::optional<std::string> unfitTerm(std::string_view line);
 
 // The first gloss without its bracketed notes and commas, shortened on a word boundary to at most
-// kExplanationBytes bytes.
+// EXPLANATION_BYTES bytes.
 std::string shortenGloss(std::string_view gloss);
 
 } // namespace Vzdic

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* USAGE =
     "usage: vzdic build --edict FILE --curated FILE --special FILE --out DIR [--all-ages FILE]\n"
     "  Writes dicQX.csv (curated), dic2.csv, dic3.csv, dic4.csv (EDICT common words of 2, 3 and 4 to 8\n"
     "  characters) and dic_pig.csv (the special words, marked TRUE) in CP932 to DIR, and prints a summary.\n"
@@ -107,7 +107,7 @@ std::vector<Vzdic::Word> readList(const std::string& path) {
         if (length < 2 || length > 8) {
             throw Failure{where + "the reading must have 2 to 8 characters"};
         }
-        if (w.explanation.size() > Vzdic::kExplanationBytes || w.explanation.find(',') != std::string::npos ||
+        if (w.explanation.size() > Vzdic::EXPLANATION_BYTES || w.explanation.find(',') != std::string::npos ||
             w.written.find(',') != std::string::npos) {
             throw Failure{where + "no commas, and at most 24 bytes of explanation"};
         }
@@ -275,7 +275,7 @@ int build(const std::map<std::string, std::string>& options) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(USAGE, stdout);
         return 0;
     }
     try {

@@ -18,9 +18,9 @@ using VuroZiv::Pxml::Attribute;
 using VuroZiv::Pxml::Document;
 using VuroZiv::Pxml::Element;
 
-const char kUsage[] = "usage: vzpxml dump [--hex] FILE | vzpxml tobin IN OUT | vzpxml --help\n";
+const char USAGE[] = "usage: vzpxml dump [--hex] FILE | vzpxml tobin IN OUT | vzpxml --help\n";
 
-const char kHelp[] =
+const char HELP[] =
     "vzpxml: prints Pxml documents (text or binary form) and converts them to the binary form.\n"
     "\n"
     "  vzpxml dump FILE        the tree of the top-level elements, two spaces per depth: an element as\n"
@@ -35,7 +35,7 @@ const char kHelp[] =
     "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage error.\n";
 
 int usageError(const char* message) {
-    std::fprintf(stderr, "vzpxml: %s; %s", message, kUsage);
+    std::fprintf(stderr, "vzpxml: %s; %s", message, USAGE);
     return 2;
 }
 
@@ -171,8 +171,8 @@ int commandToBinary(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kHelp, stdout);
-        std::fputs(kUsage, stdout);
+        std::fputs(HELP, stdout);
+        std::fputs(USAGE, stdout);
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "dump") == 0) {

@@ -9,7 +9,7 @@ namespace VzArt {
 
 namespace {
 
-const Expression kFaces[kCastFaces] = {
+const Expression FACES[CAST_FACES] = {
     {Eyes::Open, Mouth::Smile, Brows::Normal, None},            // 0 smile
     {Eyes::Happy, Mouth::Laugh, Brows::Raised, Sparkles},       // 1 happy
     {Eyes::Open, Mouth::Talk, Brows::Normal, None},             // 2 talking
@@ -23,7 +23,7 @@ const Expression kFaces[kCastFaces] = {
 // Each partner's resting face says who they are: the keeper smiles with her eyes, the painter looks half
 // asleep, the boy of the tower looks away from the world.
 Expression expressionOf(int member, int face) {
-    Expression e = kFaces[((face % kCastFaces) + kCastFaces) % kCastFaces];
+    Expression e = FACES[((face % CAST_FACES) + CAST_FACES) % CAST_FACES];
     if (face == 0) {
         if (member == 1) {
             e.eyes = Eyes::Closed;
@@ -553,7 +553,7 @@ void rokube(PaintContext& p, double cx, double cy, const Expression& e) {
 
 int castMember(const std::string& name) {
     const char* names[] = {"そべ", "かるの", "ゆちか", "たみかぜ", "ほろね", "ぺんじ", "ろくべ"};
-    for (int m = 0; m < kCastMembers; ++m) {
+    for (int m = 0; m < CAST_MEMBERS; ++m) {
         if (name == names[m]) {
             return m + 1;
         }

@@ -9,8 +9,8 @@
 
 namespace VzArt {
 
-constexpr int kCastMembers = 7;
-constexpr int kCastFaces = 8; // smile, happy, talking, surprised, thinking, sad, cross, shy
+constexpr int CAST_MEMBERS = 7;
+constexpr int CAST_FACES = 8; // smile, happy, talking, surprised, thinking, sad, cross, shy
 
 // The member number of a script name (そべ 1 .. ろくべ 7); 0 for any other name.
 int castMember(const std::string& name);

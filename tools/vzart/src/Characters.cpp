@@ -9,7 +9,7 @@ namespace VzArt {
 
 namespace {
 
-const Expression kFaces[20] = {
+const Expression FACES[20] = {
     {Eyes::Open, Mouth::Smile, Brows::Normal, None},               // 0 smile
     {Eyes::Happy, Mouth::Grin, Brows::Raised, Sparkles},           // 1 delight
     {Eyes::Open, Mouth::Talk, Brows::Normal, None},                // 2 talking
@@ -122,7 +122,7 @@ void drawRinmeFace(PaintContext& p, double x, double y, double scale, int face) 
     cairo_clip(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, scale, scale);
-    const Expression& e = kFaces[((face % 20) + 20) % 20];
+    const Expression& e = FACES[((face % 20) + 20) % 20];
     shoulders(p, 180, 282, e.extras & ArmsUp);
     head(p, 180, 160, e);
     cairo_restore(cr);
@@ -183,7 +183,7 @@ void drawRinmeBody(PaintContext& p, const Rect& box, int pose) {
     cairo_save(cr);
     cairo_translate(cr, 0, -100);
     cairo_scale(cr, 0.78, 0.78);
-    head(p, 0, 0, kFaces[pose == 0 ? 1 : 16]);
+    head(p, 0, 0, FACES[pose == 0 ? 1 : 16]);
     cairo_restore(cr);
     cairo_restore(cr);
 }

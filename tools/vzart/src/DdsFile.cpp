@@ -23,8 +23,8 @@ uint32_t get32(const std::vector<uint8_t>& in, size_t offset) {
 }
 
 constexpr uint32_t kFlags = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000; // caps, height, width, pitch, pixel format
-constexpr uint32_t kRgbWithAlpha = 0x41;
-constexpr uint32_t kCapsTexture = 0x1000;
+constexpr uint32_t RGB_WITH_ALPHA = 0x41;
+constexpr uint32_t CAPS_TEXTURE = 0x1000;
 
 } // namespace
 
@@ -44,13 +44,13 @@ std::vector<uint8_t> encodeDds(const Image& image) {
     put32(out, 16, image.width);
     put32(out, 20, image.width * 4);
     put32(out, 76, 32); // pixel format size
-    put32(out, 80, kRgbWithAlpha);
+    put32(out, 80, RGB_WITH_ALPHA);
     put32(out, 88, 32);
     put32(out, 92, 0x00FF0000);
     put32(out, 96, 0x0000FF00);
     put32(out, 100, 0x000000FF);
     put32(out, 104, 0xFF000000);
-    put32(out, 108, kCapsTexture);
+    put32(out, 108, CAPS_TEXTURE);
     std::copy(image.bgra.begin(), image.bgra.end(), out.begin() + 128);
     return out;
 }

@@ -8,7 +8,7 @@ namespace VzArt {
 
 namespace {
 
-const char* kChapterFills[] = {"sky", "mint", "sun", "peach", "pink-soft", "lilac"};
+const char* CHAPTER_FILLS[] = {"sky", "mint", "sun", "peach", "pink-soft", "lilac"};
 
 void starMark(PaintContext& p, double cx, double cy, double r, const Colour& fill) {
     Canvas& c = p.canvas;
@@ -43,7 +43,7 @@ void chapterRow(PaintContext& p, const Rect& r, const std::string& meaning, bool
     int n = std::atoi(meaning.c_str());
     std::string number = meaning.substr(0, meaning.find(' '));
     std::string name = meaning.substr(meaning.find(' ') + 1);
-    Colour fill = closed ? Colour{0.82, 0.83, 0.87, 1} : p.c(kChapterFills[(n + 5) % 6]);
+    Colour fill = closed ? Colour{0.82, 0.83, 0.87, 1} : p.c(CHAPTER_FILLS[(n + 5) % 6]);
     c.fillRound(r.inset(2), 20, fill);
     c.strokeRound(r.inset(2), 20, p.c("ink-soft"), 2.5);
     c.fillEllipse(r.x + 62, r.cy(), 16, 16, p.c("white"));

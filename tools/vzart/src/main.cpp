@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* kUsage =
+const char* USAGE =
     "usage: vzart --art DIR --out DIR [--stages DIR] [--previews DIR] [--only PICTURE]\n"
     "       vzart --art DIR --icons DIR\n"
     "\n"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             *target = argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << USAGE;
             return 0;
         } else if (a == "--art") {
             value(&art);
