@@ -20,6 +20,7 @@
 
 class Dictionary;
 class KeySnapshot;
+struct MenuCursor;
 class SoundSink;
 namespace VuroZiv::Pxml {
 class Document;
@@ -160,8 +161,7 @@ private:
     bool addCharacter(Direction d, LineCandidate& candidate, int moji, CellPosition position) const;
     int searchCandidates(int counted, int& scoreSum);
     void takeBack(const PlacementRecord& record);
-    int menuStep(const KeySnapshot& keys, int& cursor, int lastItem, int previousKey, int nextKey,
-                 bool backLeaves);
+    int menuStep(const KeySnapshot& keys, int& cursor, const MenuCursor& menu, bool backLeaves);
 
     SoundSink* mSound = nullptr;
     unsigned mLastWarning = ~0u; // idle-frame count at which the last clock warning was given

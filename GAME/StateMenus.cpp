@@ -1,65 +1,48 @@
 // Menu input of the screens that interrupt or end play: pause, time-up, clear and the dictionary view.
 #include "GAME/KeySnapshot.h"
+#include "GAME/ListWindow.h"
+#include "GAME/MenuCursor.h"
 #include "GAME/SoundSink.h"
 #include "GAME/State.h"
 
-#include <algorithm>
 #include <utility>
 
-namespace {
-
-bool isDecide(const KeySnapshot& keys) {
-    return keys.isTriggered('z') || keys.isTriggered(KeySnapshot::KEY_RETURN);
-}
-
-} // namespace
-
-int State::menuStep(const KeySnapshot& keys, int& cursor, int lastItem, int previousKey, int nextKey,
-                    bool backLeaves) {
+int State::menuStep(const KeySnapshot& keys, int& cursor, const MenuCursor& menu, bool backLeaves) {
     ++mScreenFrame;
-    if (keys.isTriggered(previousKey)) {
-        if (cursor > 0) {
-            --cursor;
-            playSe(Se::MENU_MOVE);
-        }
+    MenuKeys menuKeys = menuKeysOf(keys);
+    menuKeys.back = menuKeys.back && backLeaves;
+    switch (menu.step(cursor, menuKeys)) {
+    case MenuCursor::Action::MOVED:
+        playSe(Se::MENU_MOVE);
         return -1;
-    }
-    if (keys.isTriggered(nextKey)) {
-        if (cursor < lastItem) {
-            ++cursor;
-            playSe(Se::MENU_MOVE);
-        }
-        return -1;
-    }
-    if (backLeaves && isBackTriggered(keys)) {
+    case MenuCursor::Action::BACK:
         cursor = 0;
         return 0;
-    }
-    if (isDecide(keys)) {
+    case MenuCursor::Action::CONFIRM:
         return std::exchange(cursor, 0);
+    default:
+        return -1;
     }
-    return -1;
 }
 
 int State::updatePause(const KeySnapshot& keys) {
-    return menuStep(keys, mMenuIndex, PAUSE_ITEMS - 1, KeySnapshot::KEY_UP, KeySnapshot::KEY_DOWN, true);
+    return menuStep(keys, mMenuIndex, {PAUSE_ITEMS, MenuCursor::Ends::STOP, MenuCursor::Axis::VERTICAL},
+                    true);
 }
 
 int State::updateClear(const KeySnapshot& keys) {
-    return menuStep(keys, mMenuIndex, CLEAR_ITEMS - 1, KeySnapshot::KEY_LEFT, KeySnapshot::KEY_RIGHT, false);
+    return menuStep(keys, mMenuIndex, {CLEAR_ITEMS, MenuCursor::Ends::STOP, MenuCursor::Axis::HORIZONTAL},
+                    false);
 }
 
 int State::updateTimeUp(const KeySnapshot& keys) {
-    return menuStep(keys, mTimeUpIndex, TIME_UP_ITEMS - 1, KeySnapshot::KEY_LEFT, KeySnapshot::KEY_RIGHT,
+    return menuStep(keys, mTimeUpIndex, {TIME_UP_ITEMS, MenuCursor::Ends::STOP, MenuCursor::Axis::HORIZONTAL},
                     false);
 }
 
 int State::updateViewDic(const KeySnapshot& keys) {
     ++mScreenFrame;
     const int n = static_cast<int>(mFoundEntries.size());
-    const int last = n - 1;
-    const int maxRow = n == 0 ? 0 : std::min(DIC_ROWS - 1, last);
-
     int d = 0;
     if (isKeyRepeated(keys, KeySnapshot::KEY_UP, mRepeat)) {
         d = -1;
@@ -74,17 +57,8 @@ int State::updateViewDic(const KeySnapshot& keys) {
         return -1;
     }
 
-    const bool atListEnd = (mDicIndex == 0 && d < 0) || (mDicIndex == last && d > 0);
-    if ((mDicRow == 0 && d < 0) || (mDicRow == maxRow && d > 0)) {
-        if (!atListEnd && n != 0) {
-            mDicScroll -= d;
-        }
-    } else {
-        mDicRow += d;
-    }
-    if (n != 0 && !atListEnd) {
+    if (ListWindow{mDicIndex, mDicRow, mDicScroll}.step(d, n, DIC_ROWS)) {
         playSe(Se::MENU_MOVE);
-        mDicIndex += d;
     }
     return -1;
 }

@@ -1,5 +1,6 @@
 // The playing frame: selector, grab, release, place, the word and move displays, undo.
 #include "GAME/KeySnapshot.h"
+#include "GAME/ListWindow.h"
 #include "GAME/SoundSink.h"
 #include "GAME/State.h"
 #include "GAME/Wrapping.h"
@@ -63,7 +64,6 @@ void State::selectorStep(int dx, int dy) {
     const int a = mRemainingHands;
     const int t = mTokoroten;
     const int last = a - 1;
-    const int maxRow = std::min(7, last);
     int& index = mHolder.index;
     int& row = mHolder.row;
     int& scroll = mHolderScroll;
@@ -105,23 +105,10 @@ void State::selectorStep(int dx, int dy) {
         return;
     }
 
-    const bool atListEnd = (index == 0 && dy < 0) || (index == last && dy > 0);
     if (dy != 0) {
-        if ((row == 0 && dy < 0) || (row == maxRow && dy > 0)) {
-            if (!atListEnd && t == 0) {
-                scroll -= dy;
-            }
-        } else if (t == 0 || (row > 0 && dy < 0) || (row < t - 1 && dy > 0)) {
-            row += dy;
+        if (ListWindow{index, row, scroll}.step(dy, a, Holder::ROWS, t)) {
+            playSe(Se::MENU_MOVE);
         }
-        if (atListEnd) {
-            return;
-        }
-        if (t != 0 && !((index > 0 && dy < 0) || (index < t - 1 && dy > 0))) {
-            return;
-        }
-        playSe(Se::MENU_MOVE);
-        index += dy;
     } else if (dx != 0 && t == 0 && a > 8) {
         // Page moves.
         if (dx > 0) {

@@ -1,19 +1,13 @@
 #pragma once
 
+#include "GAME/MenuKeys.h"
+
 namespace Sequence {
 
-// One frame of a menu's keys: the cursor keys after auto-repeat, Z or Enter, and X or Escape.
-struct MenuKeys {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-    bool confirm = false;
-    bool back = false;
-};
+using ::MenuKeys;
 
-// Reads this frame's keyboard; the four counters (up, down, left, right) carry the auto-repeat from frame to
-// frame and belong to the screen.
-MenuKeys readMenuKeys(unsigned repeatCounters[4]);
+// Reads this frame's keyboard. With counters (up, down, left, right; owned by the screen) held cursor keys
+// repeat; without, a cursor key counts only on the frame it goes down.
+MenuKeys readMenuKeys(unsigned* repeatCounters);
 
 } // namespace Sequence

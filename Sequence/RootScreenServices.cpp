@@ -1,5 +1,6 @@
 // The menus' services on the root's shared data, the game's sound object and the framework's keyboard.
 #include "Sequence/GameStart.h"
+#include "Sequence/ModeParents.h"
 #include "Sequence/Parent.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -10,6 +11,8 @@
 #include "Sequence/TextureBank.h"
 #include "Sequence/Title.h"
 
+#include <VuroZiv/Framework.h>
+
 #include <chrono>
 #include <thread>
 
@@ -19,7 +22,7 @@ namespace {
 
 class RootScreenServices : public ScreenServices {
 public:
-    MenuKeys menuKeys(unsigned repeatCounters[4]) override { return readMenuKeys(repeatCounters); }
+    MenuKeys menuKeys(unsigned* repeatCounters) override { return readMenuKeys(repeatCounters); }
 
     SoundSink& effects() override { return sound(); }
     void playBgm(int index) override { sound().playBgm(index); }
@@ -28,6 +31,7 @@ public:
     void requestPicture(int index) override { root().textureBank().request(index); }
     void releasePicture(int index) override { root().textureBank().release(index); }
     VuroZiv::Graphics::Texture& picture(int index) override { return root().textureBank().get(index); }
+    bool isPictureReady(int index) override { return root().textureBank().isReady(index); }
 
     SaveData& saveData() override { return root().saveData(); }
     StageList& stageList() override { return root().stageList(); }
@@ -44,7 +48,20 @@ public:
     }
 
     Base* makeTitle(int item) override { return item < 0 ? new Title() : new Title(item); }
+    Base* makeMode(int mode, bool resume) override {
+        switch (mode) {
+        case GAME_MODE_STORY:
+            return new Story::Parent(resume);
+        case GAME_MODE_FREE:
+            return new Free::Parent(resume);
+        case GAME_MODE_TUTORIAL:
+            return new Tutorial::Parent(resume);
+        default:
+            return nullptr;
+        }
+    }
     Base* startGame(int mode, int stageNumber) override { return Sequence::startGame(mode, stageNumber); }
+    void requestEnd() override { VuroZiv::Framework::instance().requestEnd(); }
 
 private:
     static Parent& root() { return *Parent::instance(); }

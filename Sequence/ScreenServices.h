@@ -17,15 +17,17 @@ class SaveData;
 class StageList;
 struct StageEntry;
 
-// What a menu screen reaches outside itself: keys, sounds, pictures, progress, the stage list, the selection
-// a game returns to, and the screens it leaves to. The running game uses the root's; tests give their own, so
-// a screen's choices run without a window, a sound device or archives.
+// What a menu screen (the title, the modes' screens) reaches outside itself: keys, sounds, pictures,
+// progress, the stage list, the selection a game returns to, and the screens it leaves to. The running game
+// uses the root's; tests give their own, so a screen's choices run without a window, a sound device or
+// archives.
 class ScreenServices {
 public:
     virtual ~ScreenServices() = default;
 
-    // This frame's menu keys; the counters carry the cursor keys' auto-repeat and belong to the screen.
-    virtual MenuKeys menuKeys(unsigned repeatCounters[4]) = 0;
+    // This frame's menu keys. The counters (up, down, left, right) carry the cursor keys' auto-repeat and
+    // belong to the screen; a menu whose cursor keys do not repeat passes none.
+    virtual MenuKeys menuKeys(unsigned* repeatCounters) = 0;
 
     virtual SoundSink& effects() = 0;
     virtual void playBgm(int index) = 0;
@@ -36,6 +38,7 @@ public:
     virtual void requestPicture(int index) = 0;
     virtual void releasePicture(int index) = 0;
     virtual VuroZiv::Graphics::Texture& picture(int index) = 0;
+    virtual bool isPictureReady(int index) = 0;
 
     virtual SaveData& saveData() = 0;
     virtual StageList& stageList() = 0;
@@ -49,8 +52,12 @@ public:
 
     // The title: with its menu open on the given item, or in its first state for a negative item.
     virtual Base* makeTitle(int item) = 0;
+    // A mode (GameMode: story, free or tutorial), fresh or back from one of its games.
+    virtual Base* makeMode(int mode, bool resume) = 0;
     // The game screens playing one stage for a mode.
     virtual Base* startGame(int mode, int stageNumber) = 0;
+    // Ends the application at the end of this frame (the save is written as the root goes).
+    virtual void requestEnd() = 0;
 };
 
 // The services of the running game, on the root's shared data.

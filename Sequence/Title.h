@@ -2,33 +2,18 @@
 
 #include "Sequence/Base.h"
 
-#include <VuroZiv/Random.h>
-
-#include <array>
 #include <memory>
-
-class SpriteDrawer;
 
 namespace Sequence {
 
-// A small character thrown up from the bottom edge of the title, falling back under gravity.
-class TitleFlyer {
-public:
-    TitleFlyer(VuroZiv::Random& random, SpriteDrawer& drawer);
-    // Moves one frame and draws; true once it has fallen below the screen (then nothing is drawn).
-    bool advanceAndDraw();
+class ScreenServices;
+class Title;
 
-private:
-    int mKind;
-    int mX = 325;
-    int mY = 750;
-    bool mMovingRight = true;
-    int mAge = 0;
-    float mScale = 1.3f;
-    float mSpin;
-    float mSpeed;
-    float mLaunchAngle;
-    SpriteDrawer* mDrawer;
+// The title's picture, drawn from what the title shows this frame. The title runs without one in tests.
+class TitleView {
+public:
+    virtual ~TitleView() = default;
+    virtual void draw(const Title&) {}
 };
 
 // The screen between the modes: the logo with flying characters, a press-a-key caption, then the menu of
@@ -36,37 +21,47 @@ private:
 class Title : public Child {
 public:
     enum Item { ITEM_STORY, ITEM_FREE, ITEM_TUTORIAL, ITEM_EXIT };
+    using ViewMaker = std::unique_ptr<TitleView> (*)(ScreenServices& services);
 
-    // After loading: the caption, and the title voice.
+    // After loading: the caption, and the title voice. On the root's services, drawn.
     Title();
-    // Back from a mode: the menu at once with the cursor on the given item, silently.
+    // Back from a mode: the menu at once with the cursor on the given item, silently. On the root's services,
+    // drawn.
     explicit Title(int cursor);
+    // On the given services: the caption for a negative item, else the menu on that item; without a view
+    // maker nothing is drawn.
+    Title(int item, ScreenServices& services, ViewMaker makeView = nullptr);
     ~Title() override;
     using Child::update;
     Base* update(Parent* parent) override;
+    // The same step for callers without a root (tests).
+    Base* step();
     const char* name() const override { return "Sequence::Title"; }
 
     int cursor() const { return mCursor; }
     bool isMenuShown() const { return mMenuShown != 0; }
+    // True while this frame shows the press-a-key caption (also in the frame Space opens the menu).
+    bool isCaptionShown() const { return mCaptionShown; }
     int selection() const { return mSelection; }
     int countdown() const { return mCountdown; }
+    unsigned frameCount() const { return mFrameCount; }
+    int storyPercent() const { return mStoryPercent; }
+    int freePercent() const { return mFreePercent; }
 
 private:
-    Title(int cursor, int menuShown);
     void handleMenuKeys();
     Base* startModeWhenReady();
-    void drawBadge();
 
+    ScreenServices* mServices;
     int mCursor;
     int mMenuShown;
+    bool mCaptionShown = false;
     unsigned mFrameCount = 0;
     int mStoryPercent = 0;
     int mFreePercent = 0;
-    std::array<std::unique_ptr<TitleFlyer>, 10> mFlyers;
-    std::unique_ptr<SpriteDrawer> mDrawer;
-    VuroZiv::Random mRandom;
     int mCountdown = 0;
     int mSelection = -1;
+    std::unique_ptr<TitleView> mView;
 };
 
 } // namespace Sequence

@@ -4,12 +4,7 @@
 
 namespace Sequence::Free {
 
-Parent::Parent(bool resume) : mChild(std::make_unique<SeriesSelect>(resume)) {}
-
-Parent::~Parent() = default;
-
-Base* Parent::update(Sequence::Parent*) {
-    return stepFamily(this, mChild);
-}
+Parent::Parent(bool resume, ScreenServices& services, ViewMaker makeView)
+    : OneScreenMode(resume, services, makeView) {}
 
 } // namespace Sequence::Free

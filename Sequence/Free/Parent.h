@@ -1,29 +1,22 @@
 #pragma once
 
-#include "Sequence/Base.h"
-
-#include <memory>
+#include "Sequence/OneScreenMode.h"
 
 namespace Sequence::Free {
 
 class Parent;
+class SeriesSelect;
+class SeriesSelectView;
 // A screen of this mode.
 class Child : public FamilyChild<Parent> {};
 
 // Free mode: runs its one screen, the series and stage select.
-class Parent : public Sequence::Child {
+class Parent : public OneScreenMode<Parent, Free::Child, SeriesSelect, SeriesSelectView> {
 public:
-    // resume: back from a free game, on the card that was played.
+    // resume: back from a free game, on the card that was played. On the root's services, drawn.
     explicit Parent(bool resume);
-    ~Parent() override;
-    using Sequence::Child::update;
-    Base* update(Sequence::Parent* parent) override;
+    Parent(bool resume, ScreenServices& services, ViewMaker makeView = nullptr);
     const char* name() const override { return "Sequence::Free::Parent"; }
-
-    Free::Child* child() { return mChild.get(); }
-
-private:
-    std::unique_ptr<Free::Child> mChild;
 };
 
 } // namespace Sequence::Free

@@ -1,5 +1,6 @@
 #include "Sequence/Free/SelectMenu.h"
 
+#include "GAME/MenuCursor.h"
 #include "GAME/SoundSink.h"
 #include "GAME/Sounds.h"
 
@@ -42,26 +43,27 @@ SelectMenu::Event SelectMenu::update(const MenuKeys& keys, std::span<const std::
 }
 
 SelectMenu::Event SelectMenu::handleSeriesKeys(const MenuKeys& keys, SoundSink& sound) {
-    if (keys.up || keys.down) {
+    static constexpr MenuCursor kSeriesList{kSeriesNumber, MenuCursor::Ends::WRAP,
+                                            MenuCursor::Axis::VERTICAL};
+    switch (kSeriesList.step(mSeries, keys)) {
+    case MenuCursor::Action::MOVED:
         sound.playSe(Se::MENU_MOVE);
-        mSeries = (mSeries + (keys.up ? kSeriesNumber - 1 : 1)) % kSeriesNumber;
         mStageIndex = mCursor = mScroll = 0;
         return Event::SERIES_CHANGED;
-    }
-    if (keys.back) {
+    case MenuCursor::Action::BACK:
         sound.playSe(Se::BACK);
         mExit = Exit::TITLE;
         mFade = -20;
         return Event::NONE;
-    }
-    if (keys.confirm) {
+    case MenuCursor::Action::CONFIRM:
         sound.playSe(Se::VOICE_STAGE_SELECT);
         sound.playSe(Se::DECIDE);
         --mSlide;
         mStageMode = true;
         return Event::GRID_OPENED;
+    default:
+        return Event::NONE;
     }
-    return Event::NONE;
 }
 
 SelectMenu::Event SelectMenu::handleGridKeys(const MenuKeys& keys, std::span<const std::uint8_t> unlocked,

@@ -1,26 +1,19 @@
 // The game's services on the root's shared data, the game's sound object and the framework's keyboard.
 #include "GAME/KeySnapshot.h"
 #include "GAME/State.h"
+#include "Sequence/FrameworkKeys.h"
 #include "Sequence/Game/DrawnView.h"
 #include "Sequence/Game/Parent.h"
 #include "Sequence/Game/Services.h"
-#include "Sequence/ModeParents.h"
 #include "Sequence/Parent.h"
+#include "Sequence/ScreenServices.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/Title.h"
 
-#include <VuroZiv/Input/Manager.h>
-
 namespace Sequence::Game {
 
 namespace {
-
-class FrameworkKeys : public KeySnapshot {
-public:
-    bool isOn(int key) const override { return VuroZiv::Input::Manager::keyboard().isOn(key); }
-    bool isTriggered(int key) const override { return VuroZiv::Input::Manager::keyboard().isTriggered(key); }
-};
 
 class RootServices : public Services {
 public:
@@ -44,16 +37,7 @@ public:
     }
 
     Sequence::Child* makeMode(int mode) override {
-        switch (mode) {
-        case 0:
-            return new Story::Parent(true);
-        case 1:
-            return new Free::Parent(true);
-        case 2:
-            return new Tutorial::Parent(true);
-        default:
-            return nullptr;
-        }
+        return dynamic_cast<Sequence::Child*>(rootScreenServices().makeMode(mode, true));
     }
     Sequence::Child* makeTitle(int cursor) override { return new Title(cursor); }
 

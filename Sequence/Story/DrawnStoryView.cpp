@@ -2,6 +2,7 @@
 
 #include "Sequence/Free/ClearSentence.h"
 #include "Sequence/MenuFade.h"
+#include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
 #include "Sequence/ScreenText.h"
@@ -54,14 +55,14 @@ std::uint32_t withAlpha(int alpha, std::uint32_t rgb) {
 class DrawnStoryView : public StoryView {
 public:
     DrawnStoryView(ScreenServices& services, const StoryBoard& board) : mServices(services), mBoard(board) {
-        mBack = drawer(Tex::STORY);
-        mFront = drawer(Tex::STORY);
-        mThumbs = drawer(Tex::THUMBS_STORY);
-        mChara = drawer(Tex::STORY_CHARA);
-        mClearCond = drawer(Tex::CLEAR_COND);
-        mPanel = drawer(Tex::PANEL);
-        mMoji = drawer(Tex::MOJI);
-        mSelector = drawer(Tex::SELECTOR);
+        mBack = PictureDrawer(services, Tex::STORY);
+        mFront = PictureDrawer(services, Tex::STORY);
+        mThumbs = PictureDrawer(services, Tex::THUMBS_STORY);
+        mChara = PictureDrawer(services, Tex::STORY_CHARA);
+        mClearCond = PictureDrawer(services, Tex::CLEAR_COND);
+        mPanel = PictureDrawer(services, Tex::PANEL);
+        mMoji = PictureDrawer(services, Tex::MOJI);
+        mSelector = PictureDrawer(services, Tex::SELECTOR);
         mText = std::make_unique<ScreenText>(24);
         mMemo = std::make_unique<ScreenText>(18);
     }
@@ -69,22 +70,10 @@ public:
     ~DrawnStoryView() override {
         closeScene();
         closeIllust();
-        mBack.reset();
-        mFront.reset();
-        mThumbs.reset();
-        mChara.reset();
-        mClearCond.reset();
-        mPanel.reset();
-        mMoji.reset();
-        mSelector.reset();
-        // The game that follows a chosen stage draws from the shared pictures: they stay for it.
-        const bool toGame = mBoard.exitTo == EXIT_STAGE;
-        for (int picture : {Tex::STORY, Tex::THUMBS_STORY, Tex::STORY_CHARA}) {
-            mServices.releasePicture(picture);
-        }
-        if (!toGame) {
-            for (int picture : {Tex::SELECTOR, Tex::CLEAR_COND, Tex::PANEL, Tex::MOJI}) {
-                mServices.releasePicture(picture);
+        // The game that follows a chosen stage draws from the shared pictures: they are handed over to it.
+        if (mBoard.exitTo == EXIT_STAGE) {
+            for (PictureDrawer* drawer : {&mClearCond, &mPanel, &mMoji, &mSelector}) {
+                drawer->handOver();
             }
         }
     }
@@ -308,7 +297,7 @@ private:
 
     ScreenServices& mServices;
     const StoryBoard& mBoard;
-    std::unique_ptr<SpriteDrawer> mBack, mFront, mThumbs, mChara, mClearCond, mPanel, mMoji, mSelector;
+    PictureDrawer mBack, mFront, mThumbs, mChara, mClearCond, mPanel, mMoji, mSelector;
     std::unique_ptr<ScreenText> mText, mMemo;
     std::unique_ptr<SpriteDrawer> mSceneFrame, mBackground, mSceneBox, mProtagonist, mPartner, mSceneTitle;
     std::unique_ptr<ScreenText> mSceneText;

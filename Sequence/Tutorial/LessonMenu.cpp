@@ -1,5 +1,6 @@
 #include "Sequence/Tutorial/LessonMenu.h"
 
+#include "GAME/MenuCursor.h"
 #include "GAME/SoundSink.h"
 #include "GAME/Sounds.h"
 
@@ -13,23 +14,27 @@ void LessonMenu::advance() {
 }
 
 bool LessonMenu::handleKeys(const MenuKeys& keys, bool canPlay, SoundSink& sound) {
-    if (keys.up) {
+    static constexpr MenuCursor kLessons{kLessonNumber, MenuCursor::Ends::WRAP, MenuCursor::Axis::VERTICAL};
+    switch (kLessons.step(mLesson, keys)) {
+    case MenuCursor::Action::MOVED:
         sound.playSe(Se::MENU_MOVE);
-        mLesson = mLesson == 0 ? kLessonNumber - 1 : mLesson - 1;
-    } else if (keys.down) {
-        sound.playSe(Se::MENU_MOVE);
-        mLesson = mLesson == kLessonNumber - 1 ? 0 : mLesson + 1;
-    } else if (keys.back) {
+        return false;
+    case MenuCursor::Action::BACK:
         sound.playSe(Se::BACK);
         mExit = Exit::TITLE;
         mFade = -20;
-    } else if (keys.confirm && canPlay) {
+        return false;
+    case MenuCursor::Action::CONFIRM:
+        if (!canPlay) {
+            return false;
+        }
         sound.playSe(Se::DECIDE);
         mExit = Exit::GAME;
         mFade = -20;
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 } // namespace Sequence::Tutorial

@@ -12,6 +12,7 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class FakeServices : public Sequence::ScreenServices, public SoundSink {
 public:
     explicit FakeServices(const std::string& saveFolder = {});
 
-    Sequence::MenuKeys menuKeys(unsigned[4]) override {
+    Sequence::MenuKeys menuKeys(unsigned*) override {
         if (keys.empty()) {
             return {};
         }
@@ -52,11 +53,12 @@ public:
     SoundSink& effects() override { return *this; }
     void playSe(int id) override { sounds.push_back(id); }
     void playBgm(int index) override { music.push_back(index); }
-    void stopSe() override {}
+    void stopSe() override { ++seStops; }
 
     void requestPicture(int index) override { ++held[index]; }
     void releasePicture(int index) override { held[index] = 0; }
     VuroZiv::Graphics::Texture& picture(int) override { return texture; }
+    bool isPictureReady(int index) override { return !loading.contains(index); }
 
     Sequence::SaveData& saveData() override { return save; }
     Sequence::StageList& stageList() override { return list; }
@@ -71,9 +73,13 @@ public:
     Sequence::Base* makeTitle(int item) override {
         return new Marker(words({"title", std::to_string(item)}));
     }
+    Sequence::Base* makeMode(int mode, bool resume) override {
+        return new Marker(words({"mode", std::to_string(mode), resume ? "resumed" : "fresh"}));
+    }
     Sequence::Base* startGame(int mode, int stage) override {
         return new Marker(words({"game", std::to_string(mode), std::to_string(stage)}));
     }
+    void requestEnd() override { endRequested = true; }
 
     // Stages 1 ... n of a chapter cleared.
     void clear(int chapter, int n) {
@@ -95,7 +101,10 @@ public:
     std::deque<Sequence::MenuKeys> keys;
     std::vector<int> sounds;
     std::vector<int> music;
+    int seStops = 0;
     std::map<int, int> held;
+    std::set<int> loading; // pictures that report not ready
+    bool endRequested = false;
     std::vector<int> thumbnails;
     Sequence::StageList list;
     Sequence::SaveData save;
