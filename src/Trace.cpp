@@ -10,6 +10,7 @@ namespace {
 std::atomic<bool> gEnabled{false};
 std::atomic<bool> gGameEnabled{false};
 std::atomic<unsigned> gFrame{0};
+std::atomic<Observer> gObserver{nullptr};
 } // namespace
 
 void enable(bool on) {
@@ -41,6 +42,13 @@ void line(std::string_view text) {
     // One write per line, flushed, so that the trace interleaves correctly with a failure text on stderr.
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
+    if (const Observer observer = gObserver.load()) {
+        observer(text);
+    }
+}
+
+void setObserver(Observer observer) {
+    gObserver = observer;
 }
 
 } // namespace VuroZiv::Trace

@@ -21,4 +21,9 @@ unsigned frame();
 // Writes "F <frame> <text>" and a line feed when tracing is on.
 void line(std::string_view text);
 
+// Called with the text of every line written while tracing is on (after it is written), so that a test
+// program can act on events, such as a screen change. One observer; nullptr removes it.
+using Observer = void (*)(std::string_view text);
+void setObserver(Observer observer);
+
 } // namespace VuroZiv::Trace
