@@ -45,7 +45,7 @@ void closeScene(StoryBoard& board, StoryView& view) {
 void showFace(Dialogue& d) {
     const SceneLine* line = d.currentLine();
     const int speaker = d.currentSpeaker();
-    if (!line || speaker == kNarration) {
+    if (!line || speaker == NARRATION) {
         return;
     }
     (speaker == PROTAGONIST ? d.protagonistFace : d.partnerFace) = line->face;

@@ -133,7 +133,7 @@ private:
 
     void drawCards(const StoryBoard& board, double t, bool gridAtRest) {
         const SaveData& save = mServices.saveData();
-        for (int slot = 0; slot < StoryBoard::kSlots; ++slot) {
+        for (int slot = 0; slot < StoryBoard::SLOTS; ++slot) {
             if (slot == StoryBoard::CENTRE) {
                 continue;
             }
@@ -262,7 +262,7 @@ private:
             const Point offset = line ? actionOffset(line->action, d.actionCount) : Point{0, 0};
             if (speaker == PROTAGONIST) {
                 drawSprite(0, *mSceneBox, 600, 350, Cells::sequence_story::MARKER_PROTAGONIST, pieces);
-            } else if (speaker != kNarration) {
+            } else if (speaker != NARRATION) {
                 drawSprite(0, *mSceneBox, 170, 350, Cells::sequence_story::MARKER_PARTNER, pieces);
             }
             if (d.protagonistFace >= 0) {
@@ -271,7 +271,7 @@ private:
                            360 * (d.protagonistFace / 5), 360, 360, 360, 360, pieces);
             }
             if (d.partnerFace >= 0) {
-                const Point shift = speaker != PROTAGONIST && speaker != kNarration ? offset : Point{0, 0};
+                const Point shift = speaker != PROTAGONIST && speaker != NARRATION ? offset : Point{0, 0};
                 drawSprite(0, *mPartner, 50 + shift.x, 100 + shift.y, 360 * d.partnerFace, 0, 360, 360, 360,
                            360, pieces);
             }

@@ -14,8 +14,8 @@ bool is(const char* a, const char* b) {
     return a && std::strcmp(a, b) == 0;
 }
 
-const std::array<std::string, kCastNumber>& castNames() {
-    static const std::array<std::string, kCastNumber> names = {
+const std::array<std::string, CAST_NUMBER>& castNames() {
+    static const std::array<std::string, CAST_NUMBER> names = {
         VuroZiv::Moji::toCp932("りんめ"),   VuroZiv::Moji::toCp932("そべ"),
         VuroZiv::Moji::toCp932("かるの"),   VuroZiv::Moji::toCp932("ゆちか"),
         VuroZiv::Moji::toCp932("たみかぜ"), VuroZiv::Moji::toCp932("ほろね"),
@@ -89,14 +89,14 @@ bool hasNumber(const VuroZiv::Pxml::Element& dialog, int number) {
 
 int speakerOf(const char* name) {
     if (!name) {
-        return kNarration;
+        return NARRATION;
     }
-    for (int i = 0; i < kCastNumber; ++i) {
+    for (int i = 0; i < CAST_NUMBER; ++i) {
         if (castNames()[static_cast<std::size_t>(i)] == name) {
             return i;
         }
     }
-    return kNarration;
+    return NARRATION;
 }
 
 Scene readScene(const VuroZiv::Pxml::Document& document, int number) {

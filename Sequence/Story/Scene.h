@@ -18,12 +18,12 @@ struct SceneLine {
 
 // The speakers by their place in the script's cast: 0 the protagonist, 1 ... 7 the others.
 constexpr int PROTAGONIST = 0;
-constexpr int kCastNumber = 8;
+constexpr int CAST_NUMBER = 8;
 // A speech without a speaker of the cast: its lines show in the text box, and no face changes.
-constexpr int kNarration = -1;
+constexpr int NARRATION = -1;
 
 struct Speech {
-    int speaker = kNarration;
+    int speaker = NARRATION;
     std::vector<SceneLine> lines;
 };
 
@@ -33,7 +33,7 @@ using Scene = std::vector<Speech>;
 // with that number the last one is read. Anything else gives an empty scene.
 Scene readScene(const VuroZiv::Pxml::Document& document, int number);
 
-// The speaker number of a script name (Shift-JIS), kNarration for any other text.
+// The speaker number of a script name (Shift-JIS), NARRATION for any other text.
 int speakerOf(const char* name);
 
 } // namespace Sequence::Story

@@ -28,7 +28,7 @@ const SceneLine* Dialogue::currentLine() const {
 }
 
 int Dialogue::currentSpeaker() const {
-    return currentLine() ? scene[static_cast<std::size_t>(speech)].speaker : kNarration;
+    return currentLine() ? scene[static_cast<std::size_t>(speech)].speaker : NARRATION;
 }
 
 StoryBoard::StoryBoard(bool resume, ScreenServices& services) : mServices(&services) {
@@ -37,7 +37,7 @@ StoryBoard::StoryBoard(bool resume, ScreenServices& services) : mServices(&servi
         // The stored cell comes from outside the mode: anything out of the grid falls back to its first cell.
         const int* stored = services.selection();
         chapter = std::clamp(stored[0], 0, LAST_CHAPTER);
-        slot = stored[1] >= 0 && stored[1] < kSlots && stored[1] != CENTRE ? stored[1] : 0;
+        slot = stored[1] >= 0 && stored[1] < SLOTS && stored[1] != CENTRE ? stored[1] : 0;
         if (isSlotLocked(slot)) {
             slot = 0;
         }
@@ -56,7 +56,7 @@ StoryBoard::~StoryBoard() {
 }
 
 StageEntry* StoryBoard::entryAt(int chapterIndex, int slotIndex) const {
-    if (slotIndex < 0 || slotIndex >= kSlots || slotIndex == CENTRE) {
+    if (slotIndex < 0 || slotIndex >= SLOTS || slotIndex == CENTRE) {
         return nullptr;
     }
     const int index = 8 * chapterIndex + (slotIndex < CENTRE ? slotIndex : slotIndex - 1);

@@ -29,7 +29,7 @@ struct Dialogue {
 
     // The line on screen, or null in a scene without lines.
     const SceneLine* currentLine() const;
-    // The speaker of the line on screen (kNarration without one).
+    // The speaker of the line on screen (NARRATION without one).
     int currentSpeaker() const;
 };
 
@@ -38,7 +38,7 @@ struct Dialogue {
 class StoryBoard {
 public:
     static constexpr int CHAPTERS = 6;
-    static constexpr int kSlots = 9;
+    static constexpr int SLOTS = 9;
     static constexpr int CENTRE = 4;
 
     // resume: back from a story game, on the grid cell stored in the services' selection.

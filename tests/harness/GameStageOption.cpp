@@ -25,12 +25,12 @@ bool parseInt(std::string_view text, int& out) {
 void storeSelectionFor(int mode, int stage, const Sequence::StageList& list, int selection[4]) {
     std::fill(selection, selection + 4, 0);
     if (mode == 0) {
-        constexpr int kSlots[] = {0, 1, 2, 3, 5, 6, 7, 8}; // the centre of the 3 x 3 grid holds no stage
+        constexpr int SLOTS[] = {0, 1, 2, 3, 5, 6, 7, 8}; // the centre of the 3 x 3 grid holds no stage
         const int chapter = (stage - 1000) / 10 - 1;
         const int index = stage % 10 - 1;
         if (chapter >= 0 && chapter < 6 && index >= 0 && index < 8) {
             selection[0] = chapter;
-            selection[1] = kSlots[index];
+            selection[1] = SLOTS[index];
         }
     } else if (mode == 1) {
         using Menu = Sequence::Free::SelectMenu;

@@ -184,21 +184,41 @@ TEST_F(ThumbnailDrawing, SmallBoardIsCentredInTheShiftedBox) {
     EXPECT_EQ(glyphs.bottom, 328.f);
 }
 
-TEST_F(ThumbnailDrawing, BigSquareIsDrawnOnceFromItsOwnTile) {
+// A board of BLOCK squares whose top-left square is a big one of n cells (n = 1: a plain square) holding あ.
+std::string boardWithBigSquare(int width, int height, int n) {
     std::string body = "<State>";
-    for (int y = 0; y < 6; ++y) {
+    for (int y = 0; y < height; ++y) {
         body += "<Row y=\"" + std::to_string(y) + "\">";
-        for (int x = 0; x < 7; ++x) {
+        for (int x = 0; x < width; ++x) {
             body += "<Cell x=\"" + std::to_string(x) + "\" type=\"BLOCK\"";
             if (x == 0 && y == 0) {
-                body += " jumbo=\"2\" moji=\"\x82\xA0\"";
+                body += " jumbo=\"" + std::to_string(n) + "\" moji=\"\x82\xA0\"";
             }
             body += "/>";
         }
         body += "</Row>";
     }
     body += "</State>";
-    StageThumbnail thumbnail(read(stageOf("width=\"7\" height=\"6\"", body)), found, dummy, panel, moji);
+    return stageOf("width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"", body);
+}
+
+// The extent of the panel picture's source used for the tiles, in texels.
+std::pair<float, float> tileSourceSpan(const GraphicsTest::NullDevice& device, const Texture& panel) {
+    float left = 1e9f;
+    float right = -1e9f;
+    for (const auto& call : device.calls()) {
+        if (call.texture == panel.deviceId()) {
+            for (const auto& v : call.vertices) {
+                left = std::min(left, v.uv[0] * 2048.f);
+                right = std::max(right, v.uv[0] * 2048.f);
+            }
+        }
+    }
+    return {left, right};
+}
+
+TEST_F(ThumbnailDrawing, BigSquareIsDrawnOnceFromItsOwnTile) {
+    StageThumbnail thumbnail(read(boardWithBigSquare(7, 6, 2)), found, dummy, panel, moji);
     EXPECT_EQ(thumbnail.cellSize(), 28);
     thumbnail.draw();
     // (372 - 7 * 28) / 2 = 88, (311 - 6 * 28) / 2 = 71.
@@ -208,17 +228,31 @@ TEST_F(ThumbnailDrawing, BigSquareIsDrawnOnceFromItsOwnTile) {
     EXPECT_EQ(tile.top, 207.f);
     EXPECT_EQ(tile.right, 104.f + 56.f);
     EXPECT_EQ(tile.bottom, 207.f + 58.f);
-    float u = 1.f;
-    for (const auto& call : device.calls()) {
-        if (call.texture == panel.deviceId()) {
-            for (const auto& v : call.vertices) {
-                u = std::min(u, v.uv[0]);
-            }
-        }
-    }
-    EXPECT_FLOAT_EQ(u, 1320.f / 2048.f);
+    const auto [u0, u1] = tileSourceSpan(device, panel);
+    EXPECT_FLOAT_EQ(u0, 1320.f);
+    EXPECT_FLOAT_EQ(u1, 1400.f);
     // 42 cells, of which the big square's three other cells draw nothing: 39 marks of 6 vertices.
     EXPECT_EQ(boundsOf(device, found).vertices, 39 * 6);
+}
+
+TEST_F(ThumbnailDrawing, SquaresWithoutATileOfTheirSize) {
+    // A jumbo of 1 is a plain square: every cell draws its mark.
+    {
+        StageThumbnail thumbnail(read(boardWithBigSquare(3, 2, 1)), found, dummy, panel, moji);
+        thumbnail.draw();
+        EXPECT_EQ(boundsOf(device, found).vertices, 6 * 6);
+        EXPECT_EQ(tileSourceSpan(device, panel), std::make_pair(1200.f, 1260.f));
+    }
+    device.backend().clearDrawCalls();
+    // Nine cells on a class-3 board: the picture has tiles up to eight, so the plain one is stretched over
+    // the square (19 pixels a cell) rather than read past its edge.
+    StageThumbnail thumbnail(read(boardWithBigSquare(14, 9, 9)), found, dummy, panel, moji);
+    EXPECT_EQ(thumbnail.cellSize(), 19);
+    thumbnail.draw();
+    const Bounds tile = boundsOf(device, panel);
+    ASSERT_EQ(tile.vertices, 6);
+    EXPECT_EQ(tile.right - tile.left, 9.f * 19.f);
+    EXPECT_EQ(tileSourceSpan(device, panel), std::make_pair(945.f, 972.f));
 }
 
 } // namespace

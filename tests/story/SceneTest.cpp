@@ -58,7 +58,7 @@ TEST(StoryScene, ReadsSpeakersLinesAndAttributes) {
     EXPECT_EQ(scene[1].lines[0].face, 7);
     // An unknown name, a missing name and an element other than Serif are narration, lines kept.
     for (int i : {2, 3, 4}) {
-        EXPECT_EQ(scene[static_cast<std::size_t>(i)].speaker, kNarration) << i;
+        EXPECT_EQ(scene[static_cast<std::size_t>(i)].speaker, NARRATION) << i;
         EXPECT_EQ(scene[static_cast<std::size_t>(i)].lines.size(), 1u) << i;
     }
 }
@@ -73,13 +73,13 @@ TEST(StoryScene, LastMatchingDialogWins) {
 TEST(StoryScene, CastNamesAreWholeTexts) {
     const char* const names[] = {"りんめ",   "そべ",   "かるの", "ゆちか",
                                  "たみかぜ", "ほろね", "ぺんじ", "ろくべ"};
-    for (int i = 0; i < kCastNumber; ++i) {
+    for (int i = 0; i < CAST_NUMBER; ++i) {
         EXPECT_EQ(speakerOf(VuroZiv::Moji::toCp932(names[i]).c_str()), i) << names[i];
     }
     for (const char* other : {"りんめ ", "りん", "", "ろくべろくべ"}) {
-        EXPECT_EQ(speakerOf(VuroZiv::Moji::toCp932(other).c_str()), kNarration) << other;
+        EXPECT_EQ(speakerOf(VuroZiv::Moji::toCp932(other).c_str()), NARRATION) << other;
     }
-    EXPECT_EQ(speakerOf(nullptr), kNarration);
+    EXPECT_EQ(speakerOf(nullptr), NARRATION);
 }
 
 TEST(StoryScene, DocumentsWithoutTheSceneGiveNothing) {

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VuroZiv::Pxml::Document::create(reinterpret_cast<const char*>(data), static_cast<int>(size));
     for (int number = 0; number <= 10; ++number) {
         for (const Sequence::Story::Speech& speech : Sequence::Story::readScene(document, number)) {
-            if (speech.speaker < Sequence::Story::kNarration ||
-                speech.speaker >= Sequence::Story::kCastNumber) {
+            if (speech.speaker < Sequence::Story::NARRATION ||
+                speech.speaker >= Sequence::Story::CAST_NUMBER) {
                 std::abort();
             }
         }
