@@ -6,6 +6,7 @@
 #include "GAME/Sounds.h"
 #include "Sequence/Free/Parent.h"
 #include "Sequence/Free/SeriesSelect.h"
+#include "Sequence/HeldPicture.h"
 #include "Sequence/Textures.h"
 #include "Sequence/Title.h"
 #include "Sequence/Tutorial/Parent.h"
@@ -41,6 +42,11 @@ public:
         addSeries(11, 8);
     }
 
+    void releasePicture(int index) override {
+        released.push_back(index);
+        FakeServices::releasePicture(index);
+    }
+
     Sequence::MenuKeys menuKeys(unsigned* repeatCounters) override {
         return menuKeysOf(current, repeatCounters);
     }
@@ -66,6 +72,7 @@ public:
 
     std::vector<Frame> frames;
     Frame current;
+    std::vector<int> released;
 
 private:
     static Frame pressedFrame(int key) {
@@ -99,6 +106,21 @@ std::string run(Screen& screen, Services& services, int frames) {
 
 int count(const std::vector<int>& sounds, int id) {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), id));
+}
+
+// A held picture is let go once, by whichever hold has it last; a handed-over one stays for the next screen.
+TEST(HeldPicture, LetsGoOnceUnlessHandedOver) {
+    Services services;
+    {
+        Sequence::HeldPicture first(services, Sequence::Tex::FREE);
+        Sequence::HeldPicture moved(std::move(first));
+        Sequence::HeldPicture other(services, Sequence::Tex::PANEL);
+        other = std::move(moved); // PANEL goes now, FREE when `other` goes
+        EXPECT_EQ(services.released, std::vector<int>{Sequence::Tex::PANEL});
+        Sequence::HeldPicture kept(services, Sequence::Tex::MOJI);
+        kept.handOver();
+    }
+    EXPECT_EQ(services.released, (std::vector<int>{Sequence::Tex::PANEL, Sequence::Tex::FREE}));
 }
 
 TEST(TitleScreen, OnlySpaceLeavesTheCaptionAndBackReturnsToIt) {
