@@ -10,7 +10,9 @@ namespace VuroZiv::Pxml {
 
 namespace {
 
-enum ByteClass : unsigned char { SEPARATOR, NAME, LEAD };
+// A byte's class is also how far a scan steps over it inside a name: a separator ends the name, a name byte
+// is one byte, a lead byte takes the byte after it along unseen.
+enum ByteClass : unsigned char { SEPARATOR = 0, NAME = 1, LEAD = 2 };
 
 constexpr std::array<ByteClass, 256> makeClasses() {
     std::array<ByteClass, 256> classes{};
@@ -33,14 +35,14 @@ constexpr std::array<ByteClass, 256> kClasses = makeClasses();
 
 enum TagKind { TAG_BEGIN, TAG_END, TAG_EMPTY, TAG_SKIPPED };
 
-struct Span {
-    std::size_t start = 0;
-    std::size_t length = 0;
-};
+using Byte = unsigned char;
 
+// An attribute as the scanner found it. A value without a start was written without one: it is empty.
 struct AttributeSpan {
-    Span name;
-    Span value;
+    const Byte* name;
+    const Byte* nameEnd;
+    const Byte* value;
+    const Byte* valueEnd;
 };
 
 // An element whose end has not been seen yet; its children wait in mPendingChildren from childBase on.
@@ -53,18 +55,19 @@ struct OpenElement {
 
 class TextReader {
 public:
-    TextReader(DocumentImpl& document, const unsigned char* data, std::size_t size)
-        : mDocument(document), mData(data), mSize(size) {}
+    TextReader(DocumentImpl& document, const Byte* data, std::size_t size)
+        : mDocument(document), mData(data), mEnd(data + size) {}
 
     void run() {
         mOpen.push_back({mDocument.copyString("<ROOT>", 6), nullptr, 0, 0});
-        std::size_t p = 0;
-        while (p < mSize) {
-            const void* lt = std::memchr(mData + p, '<', mSize - p);
+        const Byte* p = mData;
+        while (p < mEnd) {
+            const void* lt = std::memchr(p, '<', static_cast<std::size_t>(mEnd - p));
             if (!lt) {
                 break;
             }
-            p = static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - mData) + 1;
+            p = static_cast<const Byte*>(lt) + 1;
+            const Byte* tag = p;
             const TagKind kind = scanTag(p);
             if (kind == TAG_END) {
                 closeTop();
@@ -72,7 +75,7 @@ public:
                     return; // a stray end tag at top level ends the document
                 }
             } else if (kind != TAG_SKIPPED) {
-                ElementImpl element = makeElement();
+                ElementImpl element = makeElement(tag, p < mEnd ? p : mEnd);
                 if (kind == TAG_EMPTY) {
                     mPendingChildren.push_back(element);
                 } else {
@@ -87,232 +90,243 @@ public:
     }
 
 private:
-    ByteClass classAt(std::size_t p) const { return kClasses[mData[p]]; }
+    // Steps p over name bytes and two-byte characters; false if the data ends first. The inner loop steps
+    // one byte whatever it finds, so that the next byte's look-up need not wait for this one's; the rare
+    // lead byte leaves it.
+    bool skipName(const Byte*& p) const {
+        for (;;) {
+            while (p < mEnd && kClasses[*p] == NAME) {
+                ++p;
+            }
+            if (p >= mEnd) {
+                return false;
+            }
+            if (kClasses[*p] != LEAD) {
+                return true;
+            }
+            p += 2;
+        }
+    }
 
-    // Steps over the name byte or two-byte character at p.
-    static std::size_t stepOver(std::size_t p, ByteClass c) { return p + (c == LEAD ? 2 : 1); }
+    // Steps p to the closing quote, a lead byte taking the byte after it along; false if the data ends first.
+    bool skipQuoted(const Byte*& p, Byte quote) const {
+        for (;;) {
+            while (p < mEnd && *p != quote && kClasses[*p] != LEAD) {
+                ++p;
+            }
+            if (p >= mEnd) {
+                return false;
+            }
+            if (*p == quote) {
+                return true;
+            }
+            p += 2;
+        }
+    }
 
-    // The length from start to p, counting only bytes inside the data (a lead byte may be the last one).
-    std::size_t lengthTo(std::size_t start, std::size_t p) const { return (p < mSize ? p : mSize) - start; }
-
-    void addAttribute(Span name, Span value) { mTagAttributes.push_back({name, value}); }
-
-    // Runs the tag state machine from p, the byte after '<'; leaves p after the tag. Collects the name in
-    // mTagName and the attributes in mTagAttributes.
-    TagKind scanTag(std::size_t& p) {
+    // The tag state machine, run from p, the byte after '<', to the byte after the tag. Each state is a label
+    // and a transition a jump, so that a byte costs a table look-up and a branch; the data's end may come in
+    // any state and ends the tag with what was collected (an attribute in progress is dropped). Collects the
+    // name in mTagName..mTagNameEnd and the attributes in mTagAttributes.
+    TagKind scanTag(const Byte*& p) {
         TagKind kind = TAG_BEGIN;
-        mTagName = Span{p, 0};
+        mTagName = mTagNameEnd = p;
         mTagAttributes.clear();
-        Span name;  // attribute name in progress
-        Span value; // its value in progress
-        int state = 0;
-        while (p < mSize) {
-            const unsigned char b = mData[p];
-            switch (state) {
-            case 0: // start
-                if (b == '/') {
-                    kind = TAG_END;
-                    ++p;
-                } else if (b == '!') {
-                    kind = TAG_SKIPPED;
-                    state = 10;
-                    ++p;
-                } else if (b == '?') {
-                    kind = TAG_SKIPPED;
-                    state = 13;
-                    ++p;
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    mTagName.start = p;
-                    p = stepOver(p, c);
-                    mTagName.length = lengthTo(mTagName.start, p);
-                    state = 1;
-                } else {
-                    ++p;
-                }
-                break;
-            case 1: { // name
-                ByteClass c = kClasses[b];
-                while (c != SEPARATOR) {
-                    p = stepOver(p, c);
-                    if (p >= mSize) {
-                        break;
-                    }
-                    c = classAt(p);
-                }
-                mTagName.length = lengthTo(mTagName.start, p);
-                if (p >= mSize) {
-                    break;
-                }
-                if (mData[p] == '>') {
-                    return finish(p, kind);
-                }
-                ++p; // any other separator, '/' included, is consumed
-                state = 2;
-                break;
+        AttributeSpan attribute{};
+        Byte quote = 0;
+
+        for (;;) { // start
+            if (p >= mEnd) {
+                return kind;
             }
-            case 2: // between attributes
-                if (b == '>') {
-                    return finish(p, kind);
-                } else if (b == '/') {
-                    kind = TAG_EMPTY;
-                    state = 6;
-                    ++p;
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    name.start = p;
-                    p = stepOver(p, c);
-                    state = 3;
-                } else {
-                    ++p;
-                }
-                break;
-            case 3: { // attribute name
-                ByteClass c = kClasses[b];
-                while (c != SEPARATOR) {
-                    p = stepOver(p, c);
-                    if (p >= mSize) {
-                        break;
-                    }
-                    c = classAt(p);
-                }
-                if (p >= mSize) {
-                    break;
-                }
-                name.length = p - name.start;
-                state = mData[p] == '=' ? 4 : 7;
+            const Byte b = *p;
+            if (b == '/') {
+                kind = TAG_END;
                 ++p;
-                break;
-            }
-            case 4: // after '='
-                if (b == '"') {
-                    value.start = ++p;
-                    state = 5;
-                } else if (b == '\'') {
-                    value.start = ++p;
-                    state = 8;
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    value.start = p;
-                    p = stepOver(p, c);
-                    state = 9;
-                } else {
-                    ++p;
-                }
-                break;
-            case 5:   // double-quoted value
-            case 8: { // single-quoted value
-                const unsigned char quote = state == 5 ? '"' : '\'';
-                while (p < mSize && mData[p] != quote) {
-                    p = stepOver(p, classAt(p));
-                }
-                if (p >= mSize) {
-                    break;
-                }
-                value.length = p - value.start;
-                addAttribute(name, value);
+            } else if (b == '!') {
+                kind = TAG_SKIPPED;
                 ++p;
-                state = 2;
-                break;
-            }
-            case 6: // after '/'
-                if (b == '>') {
-                    return finish(p, kind);
-                }
+                goto comment;
+            } else if (b == '?') {
+                kind = TAG_SKIPPED;
                 ++p;
+                goto declaration;
+            } else if (kClasses[b] != SEPARATOR) {
+                mTagName = p;
                 break;
-            case 7: // after an attribute name
-                if (b == '=') {
-                    state = 4;
-                    ++p;
-                } else if (b == '>') {
-                    addAttribute(name, Span{p, 0});
-                    return finish(p, kind);
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    addAttribute(name, Span{p, 0});
-                    name.start = p;
-                    p = stepOver(p, c);
-                    state = 3;
-                } else {
-                    ++p;
-                }
-                break;
-            case 9: { // unquoted value
-                ByteClass c = kClasses[b];
-                while (c != SEPARATOR) {
-                    p = stepOver(p, c);
-                    if (p >= mSize) {
-                        break;
-                    }
-                    c = classAt(p);
-                }
-                if (p >= mSize) {
-                    break;
-                }
-                value.length = p - value.start;
-                addAttribute(name, value);
-                if (mData[p] == '/') {
-                    kind = TAG_EMPTY;
-                    state = 6;
-                } else if (mData[p] == '>') {
-                    return finish(p, kind);
-                } else {
-                    state = 2;
-                }
+            } else {
                 ++p;
-                break;
-            }
-            case 10: // comment
-                state = b == '-' ? 11 : 10;
-                ++p;
-                break;
-            case 11: // comment, one '-'
-                state = b == '-' ? 12 : 10;
-                ++p;
-                break;
-            case 12: // comment, "--"
-                if (b == '>') {
-                    return finish(p, kind);
-                }
-                state = 10;
-                ++p;
-                break;
-            case 13: // declaration
-                state = b == '?' ? 14 : 13;
-                ++p;
-                break;
-            case 14: // declaration, '?'
-                if (b == '>') {
-                    return finish(p, kind);
-                }
-                state = 13;
-                ++p;
-                break;
             }
         }
-        // The data ended inside the tag: keep what was collected; an attribute in progress is dropped.
-        return kind;
+        // name
+        if (!skipName(p)) {
+            mTagNameEnd = p;
+            return kind;
+        }
+        mTagNameEnd = p;
+        if (*p++ == '>') {
+            return kind;
+        }
+        // Any other separator, '/' included, was consumed.
+
+    between:
+        for (;;) {
+            if (p >= mEnd) {
+                return kind;
+            }
+            const Byte b = *p;
+            if (kClasses[b] != SEPARATOR) {
+                break;
+            }
+            ++p;
+            if (b == '>') {
+                return kind;
+            }
+            if (b == '/') {
+                kind = TAG_EMPTY;
+                goto afterSlash;
+            }
+        }
+
+    attributeName:
+        attribute.name = p;
+        if (!skipName(p)) {
+            return kind;
+        }
+        attribute.nameEnd = p;
+        if (*p++ != '=') {
+            goto afterName;
+        }
+
+    afterEquals:
+        for (;;) {
+            if (p >= mEnd) {
+                return kind;
+            }
+            const Byte b = *p;
+            if (b == '"' || b == '\'') {
+                quote = b;
+                attribute.value = ++p;
+                if (!skipQuoted(p, quote)) {
+                    return kind;
+                }
+                attribute.valueEnd = p++;
+                mTagAttributes.push_back(attribute);
+                goto between;
+            }
+            if (kClasses[b] != SEPARATOR) {
+                attribute.value = p;
+                if (!skipName(p)) {
+                    return kind;
+                }
+                attribute.valueEnd = p;
+                mTagAttributes.push_back(attribute);
+                const Byte after = *p++;
+                if (after == '>') {
+                    return kind;
+                }
+                if (after == '/') {
+                    kind = TAG_EMPTY;
+                    goto afterSlash;
+                }
+                goto between;
+            }
+            ++p;
+        }
+
+    afterName:
+        for (;;) {
+            if (p >= mEnd) {
+                return kind;
+            }
+            const Byte b = *p;
+            if (b == '=') {
+                ++p;
+                goto afterEquals;
+            }
+            if (b == '>' || kClasses[b] != SEPARATOR) {
+                attribute.value = attribute.valueEnd = nullptr;
+                mTagAttributes.push_back(attribute);
+                if (b == '>') {
+                    ++p;
+                    return kind;
+                }
+                goto attributeName;
+            }
+            ++p;
+        }
+
+    afterSlash:
+        for (;;) {
+            if (p >= mEnd) {
+                return kind;
+            }
+            if (*p++ == '>') {
+                return kind;
+            }
+        }
+
+    comment: // after "<!": up to "-->", where "<!-->" counts
+        for (;;) {
+            const void* dash = std::memchr(p, '-', static_cast<std::size_t>(mEnd - p));
+            if (!dash) {
+                p = mEnd;
+                return kind;
+            }
+            p = static_cast<const Byte*>(dash) + 1;
+            if (p < mEnd && *p == '-') {
+                ++p;
+                if (p >= mEnd) {
+                    return kind;
+                }
+                if (*p++ == '>') {
+                    return kind;
+                }
+            }
+        }
+
+    declaration: // after "<?": up to "?>"
+        for (;;) {
+            const void* mark = std::memchr(p, '?', static_cast<std::size_t>(mEnd - p));
+            if (!mark) {
+                p = mEnd;
+                return kind;
+            }
+            p = static_cast<const Byte*>(mark) + 1;
+            if (p >= mEnd) {
+                return kind;
+            }
+            if (*p++ == '>') {
+                return kind;
+            }
+        }
     }
 
-    static TagKind finish(std::size_t& p, TagKind kind) {
-        ++p;
-        return kind;
-    }
-
-    ElementImpl makeElement() {
+    // The element of the tag from tag to tagEnd. The tag's bytes are copied into the string arena once, and
+    // its name, attribute names and values are runs of that copy: the byte after each of them is never part
+    // of another, so it becomes its NUL. A value written without one is the NUL after its attribute's name.
+    ElementImpl makeElement(const Byte* tag, const Byte* tagEnd) {
+        const std::size_t length = static_cast<std::size_t>(tagEnd - tag);
+        char* copy = mDocument.allocateBytes(length + 1);
+        std::memcpy(copy, tag, length);
+        auto text = [&](const Byte* start, const Byte* end) {
+            copy[(end < tagEnd ? end : tagEnd) - tag] = '\0';
+            return copy + (start - tag);
+        };
         ElementImpl element;
         element.mDocument = &mDocument;
-        element.mName = copy(mTagName);
+        element.mName = text(mTagName, mTagNameEnd);
         element.mAttributeNumber = static_cast<int>(mTagAttributes.size());
         if (!mTagAttributes.empty()) {
             element.mAttributes = mDocument.allocateAttributes(mTagAttributes.size());
-            for (std::size_t i = 0; i < mTagAttributes.size(); ++i) {
-                element.mAttributes[i].mName = copy(mTagAttributes[i].name);
-                element.mAttributes[i].mValue = copy(mTagAttributes[i].value);
+            AttributeImpl* out = element.mAttributes;
+            for (const AttributeSpan& a : mTagAttributes) {
+                out->mName = text(a.name, a.nameEnd);
+                out->mValue = a.value ? text(a.value, a.valueEnd) : copy + (a.nameEnd - tag);
+                ++out;
             }
         }
         return element;
-    }
-
-    const char* copy(Span span) {
-        return mDocument.copyString(reinterpret_cast<const char*>(mData) + span.start, span.length);
     }
 
     // Ends the innermost open element: its children move from the pending list into one arena run.
@@ -340,9 +354,10 @@ private:
     }
 
     DocumentImpl& mDocument;
-    const unsigned char* mData;
-    std::size_t mSize;
-    Span mTagName;
+    const Byte* mData;
+    const Byte* mEnd;
+    const Byte* mTagName = nullptr;
+    const Byte* mTagNameEnd = nullptr;
     std::vector<AttributeSpan> mTagAttributes;
     std::vector<OpenElement> mOpen;
     std::vector<ElementImpl> mPendingChildren;
