@@ -55,19 +55,27 @@ struct OpenElement {
 
 class TextReader {
 public:
+    // The text is read from a copy in the string arena, ended by two NUL bytes: every scan stops at a NUL
+    // before it can run past the end, so the common loops need no test of the end, and names and values are
+    // runs of the copy with a NUL put after each (see makeElement), so that nothing is copied again.
     TextReader(DocumentImpl& document, const Byte* data, std::size_t size)
-        : mDocument(document), mData(data), mEnd(data + size) {}
+        : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + 2))),
+          mEnd(mData + size) {
+        if (size > 0) {
+            std::memcpy(mData, data, size);
+        }
+        mData[size] = mData[size + 1] = 0;
+    }
 
     void run() {
         mOpen.push_back({mDocument.copyString("<ROOT>", 6), nullptr, 0, 0});
         const Byte* p = mData;
         while (p < mEnd) {
-            const void* lt = std::memchr(p, '<', static_cast<std::size_t>(mEnd - p));
-            if (!lt) {
+            p = nextTag(p);
+            if (!p) {
                 break;
             }
-            p = static_cast<const Byte*>(lt) + 1;
-            const Byte* tag = p;
+            ++p;
             const TagKind kind = scanTag(p);
             if (kind == TAG_END) {
                 closeTop();
@@ -75,7 +83,7 @@ public:
                     return; // a stray end tag at top level ends the document
                 }
             } else if (kind != TAG_SKIPPED) {
-                ElementImpl element = makeElement(tag, p < mEnd ? p : mEnd);
+                ElementImpl element = makeElement();
                 if (kind == TAG_EMPTY) {
                     mPendingChildren.push_back(element);
                 } else {
@@ -90,15 +98,29 @@ public:
     }
 
 private:
+    // The next '<' from p on, or null. Tags are mostly a line break and an indent apart: a few bytes are
+    // looked at before memchr is called.
+    const Byte* nextTag(const Byte* p) const {
+        const Byte* near = mEnd - p > 16 ? p + 16 : mEnd;
+        while (p < near && *p != '<') {
+            ++p;
+        }
+        if (p < near) {
+            return p;
+        }
+        return static_cast<const Byte*>(std::memchr(p, '<', static_cast<std::size_t>(mEnd - p)));
+    }
+
     // Steps p over name bytes and two-byte characters; false if the data ends first. The inner loop steps
-    // one byte whatever it finds, so that the next byte's look-up need not wait for this one's; the rare
-    // lead byte leaves it.
-    bool skipName(const Byte*& p) const {
+    // one byte whatever it finds, so that the next byte's look-up need not wait for this one's and the
+    // processor can run ahead on its guess of where the name ends; the NULs after the end stop it, and a
+    // lead byte leaves it (the last byte's trail is the first NUL, and the second stops the scan).
+    static bool skipName(const Byte*& p, const Byte* end) {
         for (;;) {
-            while (p < mEnd && kClasses[*p] == NAME) {
+            while (kClasses[*p] == NAME) {
                 ++p;
             }
-            if (p >= mEnd) {
+            if (p >= end) {
                 return false;
             }
             if (kClasses[*p] != LEAD) {
@@ -109,18 +131,19 @@ private:
     }
 
     // Steps p to the closing quote, a lead byte taking the byte after it along; false if the data ends first.
-    bool skipQuoted(const Byte*& p, Byte quote) const {
+    // The inner loop stops at the quote, a NUL or a byte from 0x80 up.
+    static bool skipQuoted(const Byte*& p, const Byte* end, Byte quote) {
         for (;;) {
-            while (p < mEnd && *p != quote && kClasses[*p] != LEAD) {
+            while (*p != quote && static_cast<Byte>(*p - 1) < 0x7F) {
                 ++p;
             }
-            if (p >= mEnd) {
+            if (p >= end) {
                 return false;
             }
             if (*p == quote) {
                 return true;
             }
-            p += 2;
+            p += kClasses[*p] == LEAD ? 2 : 1;
         }
     }
 
@@ -129,6 +152,7 @@ private:
     // any state and ends the tag with what was collected (an attribute in progress is dropped). Collects the
     // name in mTagName..mTagNameEnd and the attributes in mTagAttributes.
     TagKind scanTag(const Byte*& p) {
+        const Byte* const end = mEnd;
         TagKind kind = TAG_BEGIN;
         mTagName = mTagNameEnd = p;
         mTagAttributes.clear();
@@ -136,7 +160,7 @@ private:
         Byte quote = 0;
 
         for (;;) { // start
-            if (p >= mEnd) {
+            if (p >= end) {
                 return kind;
             }
             const Byte b = *p;
@@ -159,7 +183,7 @@ private:
             }
         }
         // name
-        if (!skipName(p)) {
+        if (!skipName(p, end)) {
             mTagNameEnd = p;
             return kind;
         }
@@ -171,7 +195,7 @@ private:
 
     between:
         for (;;) {
-            if (p >= mEnd) {
+            if (p >= end) {
                 return kind;
             }
             const Byte b = *p;
@@ -190,7 +214,7 @@ private:
 
     attributeName:
         attribute.name = p;
-        if (!skipName(p)) {
+        if (!skipName(p, end)) {
             return kind;
         }
         attribute.nameEnd = p;
@@ -200,14 +224,14 @@ private:
 
     afterEquals:
         for (;;) {
-            if (p >= mEnd) {
+            if (p >= end) {
                 return kind;
             }
             const Byte b = *p;
             if (b == '"' || b == '\'') {
                 quote = b;
                 attribute.value = ++p;
-                if (!skipQuoted(p, quote)) {
+                if (!skipQuoted(p, end, quote)) {
                     return kind;
                 }
                 attribute.valueEnd = p++;
@@ -216,7 +240,7 @@ private:
             }
             if (kClasses[b] != SEPARATOR) {
                 attribute.value = p;
-                if (!skipName(p)) {
+                if (!skipName(p, end)) {
                     return kind;
                 }
                 attribute.valueEnd = p;
@@ -236,7 +260,7 @@ private:
 
     afterName:
         for (;;) {
-            if (p >= mEnd) {
+            if (p >= end) {
                 return kind;
             }
             const Byte b = *p;
@@ -258,7 +282,7 @@ private:
 
     afterSlash:
         for (;;) {
-            if (p >= mEnd) {
+            if (p >= end) {
                 return kind;
             }
             if (*p++ == '>') {
@@ -268,15 +292,15 @@ private:
 
     comment: // after "<!": up to "-->", where "<!-->" counts
         for (;;) {
-            const void* dash = std::memchr(p, '-', static_cast<std::size_t>(mEnd - p));
+            const void* dash = std::memchr(p, '-', static_cast<std::size_t>(end - p));
             if (!dash) {
-                p = mEnd;
+                p = end;
                 return kind;
             }
             p = static_cast<const Byte*>(dash) + 1;
-            if (p < mEnd && *p == '-') {
+            if (p < end && *p == '-') {
                 ++p;
-                if (p >= mEnd) {
+                if (p >= end) {
                     return kind;
                 }
                 if (*p++ == '>') {
@@ -287,13 +311,13 @@ private:
 
     declaration: // after "<?": up to "?>"
         for (;;) {
-            const void* mark = std::memchr(p, '?', static_cast<std::size_t>(mEnd - p));
+            const void* mark = std::memchr(p, '?', static_cast<std::size_t>(end - p));
             if (!mark) {
-                p = mEnd;
+                p = end;
                 return kind;
             }
             p = static_cast<const Byte*>(mark) + 1;
-            if (p >= mEnd) {
+            if (p >= end) {
                 return kind;
             }
             if (*p++ == '>') {
@@ -302,27 +326,25 @@ private:
         }
     }
 
-    // The element of the tag from tag to tagEnd. The tag's bytes are copied into the string arena once, and
-    // its name, attribute names and values are runs of that copy: the byte after each of them is never part
-    // of another, so it becomes its NUL. A value written without one is the NUL after its attribute's name.
-    ElementImpl makeElement(const Byte* tag, const Byte* tagEnd) {
-        const std::size_t length = static_cast<std::size_t>(tagEnd - tag);
-        char* copy = mDocument.allocateBytes(length + 1);
-        std::memcpy(copy, tag, length);
-        auto text = [&](const Byte* start, const Byte* end) {
-            copy[(end < tagEnd ? end : tagEnd) - tag] = '\0';
-            return copy + (start - tag);
+    // The element of the tag just scanned. Its name, attribute names and values are runs of the copy: the
+    // byte after each of them (already read) is never part of another, so it becomes its NUL. A value written
+    // without one is the NUL after its attribute's name.
+    ElementImpl makeElement() {
+        auto text = [this](const Byte* start, const Byte* end) {
+            *const_cast<Byte*>(end) = 0; // at most one past the end: on the second NUL
+            return reinterpret_cast<const char*>(start);
         };
         ElementImpl element;
         element.mDocument = &mDocument;
         element.mName = text(mTagName, mTagNameEnd);
         element.mAttributeNumber = static_cast<int>(mTagAttributes.size());
         if (!mTagAttributes.empty()) {
-            element.mAttributes = mDocument.allocateAttributes(mTagAttributes.size());
+            element.mAttributes = mDocument.attributeRoom(mTagAttributes.size());
             AttributeImpl* out = element.mAttributes;
             for (const AttributeSpan& a : mTagAttributes) {
                 out->mName = text(a.name, a.nameEnd);
-                out->mValue = a.value ? text(a.value, a.valueEnd) : copy + (a.nameEnd - tag);
+                out->mValue = a.value ? text(a.value, a.valueEnd) : reinterpret_cast<const char*>(a.nameEnd);
+                out->mDocument = &mDocument;
                 ++out;
             }
         }
@@ -340,7 +362,7 @@ private:
         element.mAttributeNumber = open.attributeNumber;
         const std::size_t count = mPendingChildren.size() - open.childBase;
         if (count > 0) {
-            element.mChildren = mDocument.allocateElements(count);
+            element.mChildren = mDocument.elementRoom(count);
             std::memcpy(static_cast<void*>(element.mChildren), mPendingChildren.data() + open.childBase,
                         count * sizeof(ElementImpl));
             element.mChildNumber = static_cast<int>(count);
@@ -354,7 +376,7 @@ private:
     }
 
     DocumentImpl& mDocument;
-    const Byte* mData;
+    Byte* mData;
     const Byte* mEnd;
     const Byte* mTagName = nullptr;
     const Byte* mTagNameEnd = nullptr;
