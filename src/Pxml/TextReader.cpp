@@ -330,7 +330,7 @@ private:
     // byte after each of them (already read) is never part of another, so it becomes its NUL. A value written
     // without one is the NUL after its attribute's name.
     ElementImpl makeElement() {
-        auto text = [this](const Byte* start, const Byte* end) {
+        auto text = [](const Byte* start, const Byte* end) {
             *const_cast<Byte*>(end) = 0; // at most one past the end: on the second NUL
             return reinterpret_cast<const char*>(start);
         };
