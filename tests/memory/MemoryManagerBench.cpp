@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -231,6 +232,20 @@ BENCHMARK_TEMPLATE(mixedStream, Mimalloc)
     ->Threads(1)
     ->Threads(2)
     ->UseRealTime();
+#endif
+
+// The same replay once the process has had a second thread, as the game always has (its loaders): the
+// allocators can no longer take their single-thread short cuts, ours its plain-store locks and glibc its
+// lock-free arena path. Registered last, since a process never goes back to being single-threaded.
+template <class Allocator>
+void replayGameAmongThreads(benchmark::State& state) {
+    std::thread([] {}).join();
+    replayGame<Allocator>(state);
+}
+
+#ifndef VZ_BENCH_MIMALLOC
+BENCHMARK_TEMPLATE(replayGameAmongThreads, Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(replayGameAmongThreads, Glibc)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
