@@ -131,19 +131,23 @@ private:
     }
 
     // Steps p to the closing quote, a lead byte taking the byte after it along; false if the data ends first.
-    // The inner loop stops at the quote, a NUL or a byte from 0x80 up.
+    // Plain bytes and two-byte characters are stepped over without leaving the loop; a NUL (the end, or one
+    // inside the data) leaves it.
     static bool skipQuoted(const Byte*& p, const Byte* end, Byte quote) {
         for (;;) {
-            while (*p != quote && static_cast<Byte>(*p - 1) < 0x7F) {
-                ++p;
-            }
-            if (p >= end) {
-                return false;
-            }
-            if (*p == quote) {
+            const Byte b = *p;
+            if (b == quote) {
                 return true;
             }
-            p += kClasses[*p] == LEAD ? 2 : 1;
+            if (static_cast<Byte>(b - 1) < 0x7F) {
+                ++p;
+            } else if (b != 0) {
+                p += kClasses[b] == LEAD ? 2 : 1;
+            } else if (p >= end) {
+                return false;
+            } else {
+                ++p;
+            }
         }
     }
 
