@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/single_threaded.h>
 
 namespace VuroZiv {
 
@@ -55,12 +56,28 @@ static_assert(kLargeHeader % MemoryManager::kAlignment == 0);
 // All zero at program start: the manager works before any constructor has run.
 std::atomic<std::uintptr_t> gHeapList;
 LargeHeader* gLargeList;
+// Freed large blocks kept for reuse, newest first, and their mapped bytes (guarded by the large lock).
+LargeHeader* gKeptList;
+std::size_t gKeptBytes;
 std::atomic<std::uint32_t> gLargeLock;
 std::atomic<std::uint32_t> gHeapListLock;
 std::atomic<std::size_t> gReservedBytes;
 std::atomic<int> gHeapNumber;
 
+// While the process has a single thread, no other thread can hold or take a lock, so the lock word is set
+// and cleared with plain stores instead of a bus-locked exchange, which costs as much as the rest of a small
+// allocation. The word is still kept, so a heap its own thread has locked stays locked. The C library clears
+// the flag in the thread that creates the second thread, before that thread runs, and never sets it again
+// while other threads may be in here.
+bool alone() {
+    return __libc_single_threaded != 0;
+}
+
 void acquire(std::atomic<std::uint32_t>& lock) {
+    if (alone() && lock.load(std::memory_order_relaxed) == 0) {
+        lock.store(1, std::memory_order_relaxed);
+        return;
+    }
     for (int failures = 1;; ++failures) {
         std::uint32_t expected = 0;
         if (lock.compare_exchange_weak(expected, 1, std::memory_order_acquire)) {
@@ -73,6 +90,13 @@ void acquire(std::atomic<std::uint32_t>& lock) {
 }
 
 bool tryAcquire(std::atomic<std::uint32_t>& lock) {
+    if (alone()) {
+        if (lock.load(std::memory_order_relaxed) != 0) {
+            return false;
+        }
+        lock.store(1, std::memory_order_relaxed);
+        return true;
+    }
     std::uint32_t expected = 0;
     return lock.compare_exchange_strong(expected, 1, std::memory_order_acquire);
 }
@@ -337,10 +361,71 @@ bool Heap::validate(std::string& problem, int& freeBlocks) const {
     return true;
 }
 
+// Rings of large blocks (the live ones, the kept ones), each named by its head.
+void addToRing(LargeHeader*& head, LargeHeader* header) {
+    if (head) {
+        header->previous = head->previous;
+        header->next = head;
+        head->previous->next = header;
+        head->previous = header;
+    } else {
+        header->previous = header->next = header;
+    }
+    head = header;
+}
+
+void removeFromRing(LargeHeader*& head, LargeHeader* header) {
+    if (header->next == header) {
+        head = nullptr;
+        return;
+    }
+    header->previous->next = header->next;
+    header->next->previous = header->previous;
+    if (head == header) {
+        head = header->next;
+    }
+}
+
+// The smallest kept mapping that holds `mapping` bytes without leaving more than an eighth of it unused,
+// taken off the kept ring; or null. Under the large lock.
+LargeHeader* takeKept(std::size_t mapping) {
+    LargeHeader* best = nullptr;
+    if (LargeHeader* head = gKeptList) {
+        LargeHeader* h = head;
+        do {
+            if (h->mapping >= mapping && h->mapping <= mapping + mapping / 8 &&
+                (!best || h->mapping < best->mapping)) {
+                best = h;
+            }
+            h = h->next;
+        } while (h != head);
+    }
+    if (best) {
+        removeFromRing(gKeptList, best);
+        gKeptBytes -= best->mapping;
+        gReservedBytes -= best->mapping;
+    }
+    return best;
+}
+
 void* allocateLarge(std::size_t size) {
     const std::size_t rounded = (size + 15) & ~std::size_t{15};
     const std::size_t mapping = (rounded + kLargeHeader + 65535) & ~std::size_t{65535};
-    void* p = rounded >= size && mapping > rounded
+    const bool representable = rounded >= size && mapping > rounded;
+    if (representable && rounded <= MemoryManager::kKeptLargest) {
+        acquire(gLargeLock);
+        LargeHeader* header = takeKept(mapping);
+        if (header) {
+            header->size = rounded;
+            addToRing(gLargeList, header);
+            gReservedBytes += rounded;
+        }
+        release(gLargeLock);
+        if (header) {
+            return reinterpret_cast<unsigned char*>(header) + kLargeHeader;
+        }
+    }
+    void* p = representable
                   ? mmap(nullptr, mapping, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                   : MAP_FAILED;
     if (p == MAP_FAILED) {
@@ -352,36 +437,45 @@ void* allocateLarge(std::size_t size) {
     header->mapping = mapping;
     header->mark = 1;
     acquire(gLargeLock);
-    if (gLargeList) {
-        header->previous = gLargeList->previous;
-        header->next = gLargeList;
-        gLargeList->previous->next = header;
-        gLargeList->previous = header;
-    } else {
-        header->previous = header->next = header;
-    }
-    gLargeList = header;
+    addToRing(gLargeList, header);
     gReservedBytes += rounded;
     release(gLargeLock);
     return static_cast<unsigned char*>(p) + kLargeHeader;
 }
 
+// A freed block up to kKeptLargest is kept for the next request of about its size, since the game frees and
+// makes pictures and buffers of the same sizes at every screen change and a fresh mapping costs two system
+// calls, a page fault per page touched and a TLB flush on every core. The oldest kept blocks go back to the
+// system once the kept ones exceed kKeptLargeBytes; larger blocks go back at once.
 void deallocateLarge(void* pointer) {
     auto* header = reinterpret_cast<LargeHeader*>(static_cast<unsigned char*>(pointer) - kLargeHeader);
+    LargeHeader* giveBack = nullptr; // a chain through `next`
     acquire(gLargeLock);
-    if (header->next == header) {
-        gLargeList = nullptr;
-    } else {
-        header->previous->next = header->next;
-        header->next->previous = header->previous;
-        if (gLargeList == header) {
-            gLargeList = header->next;
-        }
-    }
+    removeFromRing(gLargeList, header);
     gReservedBytes -= header->size;
+    if (header->size <= MemoryManager::kKeptLargest) {
+        addToRing(gKeptList, header);
+        gKeptBytes += header->mapping;
+        gReservedBytes += header->mapping;
+        while (gKeptBytes > MemoryManager::kKeptLargeBytes) {
+            LargeHeader* oldest = gKeptList->previous;
+            removeFromRing(gKeptList, oldest);
+            gKeptBytes -= oldest->mapping;
+            gReservedBytes -= oldest->mapping;
+            oldest->next = giveBack;
+            giveBack = oldest;
+        }
+    } else {
+        header->next = nullptr;
+        giveBack = header;
+    }
     release(gLargeLock);
-    const int succeeded = munmap(header, header->mapping) == 0;
-    VZ_ASSERT((succeeded != 0) && "MemoryManager : Deallocation failed! The pointer must be invalid.");
+    while (giveBack) {
+        LargeHeader* next = giveBack->next;
+        const int succeeded = munmap(giveBack, giveBack->mapping) == 0;
+        VZ_ASSERT((succeeded != 0) && "MemoryManager : Deallocation failed! The pointer must be invalid.");
+        giveBack = next;
+    }
 }
 
 } // namespace
@@ -494,14 +588,18 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     }
     std::size_t largeBytes = 0;
     bool ringOk = true;
-    if (LargeHeader* head = gLargeList) {
+    for (LargeHeader* head : {gLargeList, gKeptList}) {
+        if (!head) {
+            continue;
+        }
         LargeHeader* h = head;
         do {
             ringOk = ringOk && h->mark == 1 && h->next->previous == h;
-            largeBytes += h->size;
+            largeBytes += head == gLargeList ? h->size : h->mapping;
             h = h->next;
         } while (h != head && ringOk);
     }
+    ringOk = ringOk && largeBytes >= gKeptBytes;
     const std::size_t reserved = gReservedBytes.load();
     release(gLargeLock);
     release(gHeapListLock);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace VuroZiv::Pxml {
@@ -17,13 +18,14 @@ public:
     BlockArena(const BlockArena&) = delete;
     BlockArena& operator=(const BlockArena&) = delete;
 
-    // n contiguous default-initialised units. When the current block has too little room left, a new block
-    // of max(block size, n) becomes current and the rest of the old one stays unused.
+    // Room for n contiguous units, not initialised: the caller writes every record it takes (T is a plain
+    // record, copied and dropped bytewise). When the current block has too little room left, a new block of
+    // max(block size, n) becomes current and the rest of the old one stays unused.
     T* allocate(std::size_t n) {
         if (n > mLeft) {
             const std::size_t size = std::max(mBlockSize, n);
-            mBlocks.push_back(std::make_unique_for_overwrite<T[]>(size));
-            mNext = mBlocks.back().get();
+            mBlocks.push_back(std::make_unique_for_overwrite<Storage[]>(size));
+            mNext = reinterpret_cast<T*>(mBlocks.back().get());
             mLeft = size;
             mBlockSize = std::min(mBlockSize * 2, mLargestBlockSize);
         }
@@ -34,7 +36,12 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> mBlocks;
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    struct Storage {
+        alignas(T) unsigned char bytes[sizeof(T)];
+    };
+
+    std::vector<std::unique_ptr<Storage[]>> mBlocks;
     T* mNext = nullptr;
     std::size_t mLeft = 0;
     std::size_t mBlockSize;

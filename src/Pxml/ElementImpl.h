@@ -8,12 +8,13 @@ class DocumentImpl;
 // An element record, living in its document's element arena.
 class ElementImpl {
 public:
-    ElementImpl* mChildren = nullptr; // contiguous, in document order
-    int mChildNumber = 0;
+    // The two counts side by side: a record of 40 bytes instead of 48.
+    ElementImpl* mChildren = nullptr;     // contiguous, in document order
     AttributeImpl* mAttributes = nullptr; // contiguous, in document order
-    int mAttributeNumber = 0;
-    const char* mName = nullptr; // in the string arena; null until set
+    const char* mName = nullptr;          // in the string arena; null until set
     DocumentImpl* mDocument = nullptr;
+    int mChildNumber = 0;
+    int mAttributeNumber = 0;
 };
 
 } // namespace VuroZiv::Pxml

@@ -10,7 +10,9 @@ namespace VuroZiv::Pxml {
 
 namespace {
 
-enum ByteClass : unsigned char { SEPARATOR, NAME, LEAD };
+// A byte's class is also how far a scan steps over it inside a name: a separator ends the name, a name byte
+// is one byte, a lead byte takes the byte after it along unseen.
+enum ByteClass : unsigned char { SEPARATOR = 0, NAME = 1, LEAD = 2 };
 
 constexpr std::array<ByteClass, 256> makeClasses() {
     std::array<ByteClass, 256> classes{};
@@ -33,14 +35,14 @@ constexpr std::array<ByteClass, 256> kClasses = makeClasses();
 
 enum TagKind { TAG_BEGIN, TAG_END, TAG_EMPTY, TAG_SKIPPED };
 
-struct Span {
-    std::size_t start = 0;
-    std::size_t length = 0;
-};
+using Byte = unsigned char;
 
+// An attribute as the scanner found it. A value without a start was written without one: it is empty.
 struct AttributeSpan {
-    Span name;
-    Span value;
+    const Byte* name;
+    const Byte* nameEnd;
+    const Byte* value;
+    const Byte* valueEnd;
 };
 
 // An element whose end has not been seen yet; its children wait in mPendingChildren from childBase on.
@@ -53,18 +55,27 @@ struct OpenElement {
 
 class TextReader {
 public:
-    TextReader(DocumentImpl& document, const unsigned char* data, std::size_t size)
-        : mDocument(document), mData(data), mSize(size) {}
+    // The text is read from a copy in the string arena, ended by two NUL bytes: every scan stops at a NUL
+    // before it can run past the end, so the common loops need no test of the end, and names and values are
+    // runs of the copy with a NUL put after each (see makeElement), so that nothing is copied again.
+    TextReader(DocumentImpl& document, const Byte* data, std::size_t size)
+        : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + 2))),
+          mEnd(mData + size) {
+        if (size > 0) {
+            std::memcpy(mData, data, size);
+        }
+        mData[size] = mData[size + 1] = 0;
+    }
 
     void run() {
         mOpen.push_back({mDocument.copyString("<ROOT>", 6), nullptr, 0, 0});
-        std::size_t p = 0;
-        while (p < mSize) {
-            const void* lt = std::memchr(mData + p, '<', mSize - p);
-            if (!lt) {
+        const Byte* p = mData;
+        while (p < mEnd) {
+            p = nextTag(p);
+            if (!p) {
                 break;
             }
-            p = static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - mData) + 1;
+            ++p;
             const TagKind kind = scanTag(p);
             if (kind == TAG_END) {
                 closeTop();
@@ -87,232 +98,261 @@ public:
     }
 
 private:
-    ByteClass classAt(std::size_t p) const { return kClasses[mData[p]]; }
+    // The next '<' from p on, or null. Tags are mostly a line break and an indent apart: a few bytes are
+    // looked at before memchr is called.
+    const Byte* nextTag(const Byte* p) const {
+        const Byte* near = mEnd - p > 16 ? p + 16 : mEnd;
+        while (p < near && *p != '<') {
+            ++p;
+        }
+        if (p < near) {
+            return p;
+        }
+        return static_cast<const Byte*>(std::memchr(p, '<', static_cast<std::size_t>(mEnd - p)));
+    }
 
-    // Steps over the name byte or two-byte character at p.
-    static std::size_t stepOver(std::size_t p, ByteClass c) { return p + (c == LEAD ? 2 : 1); }
+    // Steps p over name bytes and two-byte characters; false if the data ends first. The inner loop steps
+    // one byte whatever it finds, so that the next byte's look-up need not wait for this one's and the
+    // processor can run ahead on its guess of where the name ends; the NULs after the end stop it, and a
+    // lead byte leaves it (the last byte's trail is the first NUL, and the second stops the scan).
+    static bool skipName(const Byte*& p, const Byte* end) {
+        for (;;) {
+            while (kClasses[*p] == NAME) {
+                ++p;
+            }
+            if (p >= end) {
+                return false;
+            }
+            if (kClasses[*p] != LEAD) {
+                return true;
+            }
+            p += 2;
+        }
+    }
 
-    // The length from start to p, counting only bytes inside the data (a lead byte may be the last one).
-    std::size_t lengthTo(std::size_t start, std::size_t p) const { return (p < mSize ? p : mSize) - start; }
-
-    void addAttribute(Span name, Span value) { mTagAttributes.push_back({name, value}); }
-
-    // Runs the tag state machine from p, the byte after '<'; leaves p after the tag. Collects the name in
-    // mTagName and the attributes in mTagAttributes.
-    TagKind scanTag(std::size_t& p) {
-        TagKind kind = TAG_BEGIN;
-        mTagName = Span{p, 0};
-        mTagAttributes.clear();
-        Span name;  // attribute name in progress
-        Span value; // its value in progress
-        int state = 0;
-        while (p < mSize) {
-            const unsigned char b = mData[p];
-            switch (state) {
-            case 0: // start
-                if (b == '/') {
-                    kind = TAG_END;
-                    ++p;
-                } else if (b == '!') {
-                    kind = TAG_SKIPPED;
-                    state = 10;
-                    ++p;
-                } else if (b == '?') {
-                    kind = TAG_SKIPPED;
-                    state = 13;
-                    ++p;
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    mTagName.start = p;
-                    p = stepOver(p, c);
-                    mTagName.length = lengthTo(mTagName.start, p);
-                    state = 1;
-                } else {
-                    ++p;
-                }
-                break;
-            case 1: { // name
-                ByteClass c = kClasses[b];
-                while (c != SEPARATOR) {
-                    p = stepOver(p, c);
-                    if (p >= mSize) {
-                        break;
-                    }
-                    c = classAt(p);
-                }
-                mTagName.length = lengthTo(mTagName.start, p);
-                if (p >= mSize) {
-                    break;
-                }
-                if (mData[p] == '>') {
-                    return finish(p, kind);
-                }
-                ++p; // any other separator, '/' included, is consumed
-                state = 2;
-                break;
+    // Steps p to the closing quote, a lead byte taking the byte after it along; false if the data ends first.
+    // Plain bytes and two-byte characters are stepped over without leaving the loop; a NUL (the end, or one
+    // inside the data) leaves it.
+    static bool skipQuoted(const Byte*& p, const Byte* end, Byte quote) {
+        for (;;) {
+            const Byte b = *p;
+            if (b == quote) {
+                return true;
             }
-            case 2: // between attributes
-                if (b == '>') {
-                    return finish(p, kind);
-                } else if (b == '/') {
-                    kind = TAG_EMPTY;
-                    state = 6;
-                    ++p;
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    name.start = p;
-                    p = stepOver(p, c);
-                    state = 3;
-                } else {
-                    ++p;
-                }
-                break;
-            case 3: { // attribute name
-                ByteClass c = kClasses[b];
-                while (c != SEPARATOR) {
-                    p = stepOver(p, c);
-                    if (p >= mSize) {
-                        break;
-                    }
-                    c = classAt(p);
-                }
-                if (p >= mSize) {
-                    break;
-                }
-                name.length = p - name.start;
-                state = mData[p] == '=' ? 4 : 7;
+            if (static_cast<Byte>(b - 1) < 0x7F) {
                 ++p;
-                break;
-            }
-            case 4: // after '='
-                if (b == '"') {
-                    value.start = ++p;
-                    state = 5;
-                } else if (b == '\'') {
-                    value.start = ++p;
-                    state = 8;
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    value.start = p;
-                    p = stepOver(p, c);
-                    state = 9;
-                } else {
-                    ++p;
-                }
-                break;
-            case 5:   // double-quoted value
-            case 8: { // single-quoted value
-                const unsigned char quote = state == 5 ? '"' : '\'';
-                while (p < mSize && mData[p] != quote) {
-                    p = stepOver(p, classAt(p));
-                }
-                if (p >= mSize) {
-                    break;
-                }
-                value.length = p - value.start;
-                addAttribute(name, value);
+            } else if (b != 0) {
+                p += kClasses[b] == LEAD ? 2 : 1;
+            } else if (p >= end) {
+                return false;
+            } else {
                 ++p;
-                state = 2;
-                break;
-            }
-            case 6: // after '/'
-                if (b == '>') {
-                    return finish(p, kind);
-                }
-                ++p;
-                break;
-            case 7: // after an attribute name
-                if (b == '=') {
-                    state = 4;
-                    ++p;
-                } else if (b == '>') {
-                    addAttribute(name, Span{p, 0});
-                    return finish(p, kind);
-                } else if (const ByteClass c = kClasses[b]; c != SEPARATOR) {
-                    addAttribute(name, Span{p, 0});
-                    name.start = p;
-                    p = stepOver(p, c);
-                    state = 3;
-                } else {
-                    ++p;
-                }
-                break;
-            case 9: { // unquoted value
-                ByteClass c = kClasses[b];
-                while (c != SEPARATOR) {
-                    p = stepOver(p, c);
-                    if (p >= mSize) {
-                        break;
-                    }
-                    c = classAt(p);
-                }
-                if (p >= mSize) {
-                    break;
-                }
-                value.length = p - value.start;
-                addAttribute(name, value);
-                if (mData[p] == '/') {
-                    kind = TAG_EMPTY;
-                    state = 6;
-                } else if (mData[p] == '>') {
-                    return finish(p, kind);
-                } else {
-                    state = 2;
-                }
-                ++p;
-                break;
-            }
-            case 10: // comment
-                state = b == '-' ? 11 : 10;
-                ++p;
-                break;
-            case 11: // comment, one '-'
-                state = b == '-' ? 12 : 10;
-                ++p;
-                break;
-            case 12: // comment, "--"
-                if (b == '>') {
-                    return finish(p, kind);
-                }
-                state = 10;
-                ++p;
-                break;
-            case 13: // declaration
-                state = b == '?' ? 14 : 13;
-                ++p;
-                break;
-            case 14: // declaration, '?'
-                if (b == '>') {
-                    return finish(p, kind);
-                }
-                state = 13;
-                ++p;
-                break;
             }
         }
-        // The data ended inside the tag: keep what was collected; an attribute in progress is dropped.
-        return kind;
     }
 
-    static TagKind finish(std::size_t& p, TagKind kind) {
-        ++p;
-        return kind;
+    // The tag state machine, run from p, the byte after '<', to the byte after the tag. Each state is a label
+    // and a transition a jump, so that a byte costs a table look-up and a branch; the data's end may come in
+    // any state and ends the tag with what was collected (an attribute in progress is dropped). Collects the
+    // name in mTagName..mTagNameEnd and the attributes in mTagAttributes.
+    TagKind scanTag(const Byte*& p) {
+        const Byte* const end = mEnd;
+        TagKind kind = TAG_BEGIN;
+        mTagName = mTagNameEnd = p;
+        mTagAttributes.clear();
+        AttributeSpan attribute{};
+        Byte quote = 0;
+
+        for (;;) { // start
+            if (p >= end) {
+                return kind;
+            }
+            const Byte b = *p;
+            if (b == '/') {
+                kind = TAG_END;
+                ++p;
+            } else if (b == '!') {
+                kind = TAG_SKIPPED;
+                ++p;
+                goto comment;
+            } else if (b == '?') {
+                kind = TAG_SKIPPED;
+                ++p;
+                goto declaration;
+            } else if (kClasses[b] != SEPARATOR) {
+                mTagName = p;
+                break;
+            } else {
+                ++p;
+            }
+        }
+        // name
+        if (!skipName(p, end)) {
+            mTagNameEnd = p;
+            return kind;
+        }
+        mTagNameEnd = p;
+        if (*p++ == '>') {
+            return kind;
+        }
+        // Any other separator, '/' included, was consumed.
+
+    between:
+        for (;;) {
+            if (p >= end) {
+                return kind;
+            }
+            const Byte b = *p;
+            if (kClasses[b] != SEPARATOR) {
+                break;
+            }
+            ++p;
+            if (b == '>') {
+                return kind;
+            }
+            if (b == '/') {
+                kind = TAG_EMPTY;
+                goto afterSlash;
+            }
+        }
+
+    attributeName:
+        attribute.name = p;
+        if (!skipName(p, end)) {
+            return kind;
+        }
+        attribute.nameEnd = p;
+        if (*p++ != '=') {
+            goto afterName;
+        }
+
+    afterEquals:
+        for (;;) {
+            if (p >= end) {
+                return kind;
+            }
+            const Byte b = *p;
+            if (b == '"' || b == '\'') {
+                quote = b;
+                attribute.value = ++p;
+                if (!skipQuoted(p, end, quote)) {
+                    return kind;
+                }
+                attribute.valueEnd = p++;
+                mTagAttributes.push_back(attribute);
+                goto between;
+            }
+            if (kClasses[b] != SEPARATOR) {
+                attribute.value = p;
+                if (!skipName(p, end)) {
+                    return kind;
+                }
+                attribute.valueEnd = p;
+                mTagAttributes.push_back(attribute);
+                const Byte after = *p++;
+                if (after == '>') {
+                    return kind;
+                }
+                if (after == '/') {
+                    kind = TAG_EMPTY;
+                    goto afterSlash;
+                }
+                goto between;
+            }
+            ++p;
+        }
+
+    afterName:
+        for (;;) {
+            if (p >= end) {
+                return kind;
+            }
+            const Byte b = *p;
+            if (b == '=') {
+                ++p;
+                goto afterEquals;
+            }
+            if (b == '>' || kClasses[b] != SEPARATOR) {
+                attribute.value = attribute.valueEnd = nullptr;
+                mTagAttributes.push_back(attribute);
+                if (b == '>') {
+                    ++p;
+                    return kind;
+                }
+                goto attributeName;
+            }
+            ++p;
+        }
+
+    afterSlash:
+        for (;;) {
+            if (p >= end) {
+                return kind;
+            }
+            if (*p++ == '>') {
+                return kind;
+            }
+        }
+
+    comment: // after "<!": up to "-->", where "<!-->" counts
+        for (;;) {
+            const void* dash = std::memchr(p, '-', static_cast<std::size_t>(end - p));
+            if (!dash) {
+                p = end;
+                return kind;
+            }
+            p = static_cast<const Byte*>(dash) + 1;
+            if (p < end && *p == '-') {
+                ++p;
+                if (p >= end) {
+                    return kind;
+                }
+                if (*p++ == '>') {
+                    return kind;
+                }
+            }
+        }
+
+    declaration: // after "<?": up to "?>"
+        for (;;) {
+            const void* mark = std::memchr(p, '?', static_cast<std::size_t>(end - p));
+            if (!mark) {
+                p = end;
+                return kind;
+            }
+            p = static_cast<const Byte*>(mark) + 1;
+            if (p >= end) {
+                return kind;
+            }
+            if (*p++ == '>') {
+                return kind;
+            }
+        }
     }
 
+    // The element of the tag just scanned. Its name, attribute names and values are runs of the copy: the
+    // byte after each of them (already read) is never part of another, so it becomes its NUL. A value written
+    // without one is the NUL after its attribute's name.
     ElementImpl makeElement() {
+        auto text = [](const Byte* start, const Byte* end) {
+            *const_cast<Byte*>(end) = 0; // at most one past the end: on the second NUL
+            return reinterpret_cast<const char*>(start);
+        };
         ElementImpl element;
         element.mDocument = &mDocument;
-        element.mName = copy(mTagName);
+        element.mName = text(mTagName, mTagNameEnd);
         element.mAttributeNumber = static_cast<int>(mTagAttributes.size());
         if (!mTagAttributes.empty()) {
-            element.mAttributes = mDocument.allocateAttributes(mTagAttributes.size());
-            for (std::size_t i = 0; i < mTagAttributes.size(); ++i) {
-                element.mAttributes[i].mName = copy(mTagAttributes[i].name);
-                element.mAttributes[i].mValue = copy(mTagAttributes[i].value);
+            element.mAttributes = mDocument.attributeRoom(mTagAttributes.size());
+            AttributeImpl* out = element.mAttributes;
+            for (const AttributeSpan& a : mTagAttributes) {
+                out->mName = text(a.name, a.nameEnd);
+                out->mValue = a.value ? text(a.value, a.valueEnd) : reinterpret_cast<const char*>(a.nameEnd);
+                out->mDocument = &mDocument;
+                ++out;
             }
         }
         return element;
-    }
-
-    const char* copy(Span span) {
-        return mDocument.copyString(reinterpret_cast<const char*>(mData) + span.start, span.length);
     }
 
     // Ends the innermost open element: its children move from the pending list into one arena run.
@@ -326,7 +366,7 @@ private:
         element.mAttributeNumber = open.attributeNumber;
         const std::size_t count = mPendingChildren.size() - open.childBase;
         if (count > 0) {
-            element.mChildren = mDocument.allocateElements(count);
+            element.mChildren = mDocument.elementRoom(count);
             std::memcpy(static_cast<void*>(element.mChildren), mPendingChildren.data() + open.childBase,
                         count * sizeof(ElementImpl));
             element.mChildNumber = static_cast<int>(count);
@@ -340,9 +380,10 @@ private:
     }
 
     DocumentImpl& mDocument;
-    const unsigned char* mData;
-    std::size_t mSize;
-    Span mTagName;
+    Byte* mData;
+    const Byte* mEnd;
+    const Byte* mTagName = nullptr;
+    const Byte* mTagNameEnd = nullptr;
     std::vector<AttributeSpan> mTagAttributes;
     std::vector<OpenElement> mOpen;
     std::vector<ElementImpl> mPendingChildren;

@@ -15,16 +15,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-// Each allocator with the memory it holds from the system, for the peak-memory figure.
+// Each allocator with the memory it holds from the system and the part of that its callers are using, for
+// the peak-memory figure: a replay is charged with what the allocator held at its peak minus what was in use
+// before it started, so memory the allocator had already taken but was not using counts as held.
 struct Ours {
     static void* allocate(std::size_t n) { return VuroZiv::MemoryManager::allocate(n); }
     static void release(void* p) { VuroZiv::MemoryManager::deallocate(p); }
     static std::size_t held() { return VuroZiv::MemoryManager::reservedBytes(); }
+    // Nothing in this program allocates from ours before its replay.
+    static std::size_t inUse() { return 0; }
 };
 struct Glibc {
     static void* allocate(std::size_t n) { return std::malloc(n); }
@@ -32,6 +37,11 @@ struct Glibc {
     static std::size_t held() {
         const struct mallinfo2 info = mallinfo2();
         return info.arena + info.hblkhd;
+    }
+    static std::size_t inUse() {
+        malloc_trim(0); // what the benchmark's own set-up freed goes back, as a new process would not hold it
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
     }
 };
 #ifdef VZ_BENCH_MIMALLOC
@@ -42,6 +52,10 @@ struct Mimalloc {
         std::size_t elapsed, user, system, rss, peakRss, commit, peakCommit, faults;
         mi_process_info(&elapsed, &user, &system, &rss, &peakRss, &commit, &peakCommit, &faults);
         return commit;
+    }
+    static std::size_t inUse() {
+        mi_collect(true);
+        return held();
     }
 };
 #endif
@@ -146,17 +160,22 @@ void replayGame(benchmark::State& state) {
             }
         }
     };
-    // Once untimed, for the peak of memory held from the system, counted from what the allocator held before
-    // (in the peers' programs that includes the benchmark's own data, which is not the session's).
-    const std::size_t before = Allocator::held();
-    std::size_t peak = before;
-    replay(true, peak);
+    // The peak is measured once per program, on the first replay, while the allocator holds only what the
+    // program had before: Google Benchmark calls this function several times, and a later call would start
+    // from the heaps and arenas the earlier ones left behind and count only the growth beyond them.
+    static const double peakMB = [&] {
+        const std::size_t before = Allocator::inUse();
+        std::size_t peak = Allocator::held();
+        replay(true, peak);
+        return static_cast<double>(peak - std::min(peak, before)) / 1048576.0;
+    }();
+    std::size_t unused = 0;
     for (auto _ : state) {
-        replay(false, peak);
+        replay(false, unused);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(ops.size()));
     state.counters["operations"] = static_cast<double>(ops.size());
-    state.counters["peak_MB"] = static_cast<double>(peak - before) / 1048576.0;
+    state.counters["peak_MB"] = peakMB;
 }
 
 #ifndef VZ_BENCH_MIMALLOC
@@ -213,6 +232,20 @@ BENCHMARK_TEMPLATE(mixedStream, Mimalloc)
     ->Threads(1)
     ->Threads(2)
     ->UseRealTime();
+#endif
+
+// The same replay once the process has had a second thread, as the game always has (its loaders): the
+// allocators can no longer take their single-thread short cuts, ours its plain-store locks and glibc its
+// lock-free arena path. Registered last, since a process never goes back to being single-threaded.
+template <class Allocator>
+void replayGameAmongThreads(benchmark::State& state) {
+    std::thread([] {}).join();
+    replayGame<Allocator>(state);
+}
+
+#ifndef VZ_BENCH_MIMALLOC
+BENCHMARK_TEMPLATE(replayGameAmongThreads, Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(replayGameAmongThreads, Glibc)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -85,22 +85,59 @@ TEST(MemoryManager, ZeroBytesGiveDistinctAlignedBlocks) {
     expectConsistent();
 }
 
-TEST(MemoryManager, LargeBlocksGoStraightToTheSystemAndBack) {
-    void* small = MemoryManager::allocate(131072);
-    EXPECT_FALSE(MemoryManager::isLargeBlock(small));
-    const std::size_t before = MemoryManager::reservedBytes();
-    void* large = MemoryManager::allocate(131073);
-    EXPECT_TRUE(MemoryManager::isLargeBlock(large));
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large) % MemoryManager::kAlignment, 0u);
-    EXPECT_EQ(MemoryManager::reservedBytes() - before, 131088u); // the request rounded to 16
-    std::memset(large, 0xAB, 131073);
-    expectConsistent();
-    auto* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(large) & ~std::uintptr_t{4095});
-    MemoryManager::deallocate(large);
-    EXPECT_EQ(MemoryManager::reservedBytes(), before);
-    EXPECT_EQ(msync(page, 4096, MS_ASYNC), -1) << "the mapping is given back";
-    MemoryManager::deallocate(small);
-    expectConsistent();
+bool mapped(const void* p) {
+    auto* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{4095});
+    return msync(page, 4096, MS_ASYNC) == 0;
+}
+
+TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
+    EXPECT_EXIT(
+        {
+            // The exit code names the first check that failed.
+            int failed = 0;
+            int checks = 0;
+            auto check = [&](bool ok) {
+                ++checks;
+                failed = failed ? failed : ok ? 0 : checks;
+            };
+            void* small = MemoryManager::allocate(131072);
+            check(!MemoryManager::isLargeBlock(small));
+            const std::size_t before = MemoryManager::reservedBytes();
+            void* large = MemoryManager::allocate(131073);
+            check(MemoryManager::isLargeBlock(large));
+            check(reinterpret_cast<std::uintptr_t>(large) % MemoryManager::kAlignment == 0);
+            check(MemoryManager::reservedBytes() - before == 131088); // the request rounded to 16
+            std::memset(large, 0xAB, 131073);
+            MemoryManager::deallocate(large);
+            // Kept, its whole mapping counted, and handed out again for a request of about its size.
+            check(mapped(large) && MemoryManager::reservedBytes() - before == 196608);
+            check(MemoryManager::validate());
+            check(MemoryManager::allocate(180000) == large);
+            MemoryManager::deallocate(large);
+
+            // Above the size that is kept, a block goes back at once.
+            void* huge = MemoryManager::allocate(MemoryManager::kKeptLargest + 1);
+            std::memset(huge, 1, MemoryManager::kKeptLargest + 1);
+            MemoryManager::deallocate(huge);
+            check(!mapped(huge));
+            check(MemoryManager::reservedBytes() - before == 196608);
+
+            // The kept blocks never hold more than their budget: the oldest go back first.
+            std::vector<void*> blocks;
+            const std::size_t count = MemoryManager::kKeptLargeBytes / MemoryManager::kKeptLargest + 3;
+            for (std::size_t i = 0; i < count; ++i) {
+                blocks.push_back(MemoryManager::allocate(MemoryManager::kKeptLargest));
+            }
+            for (void* p : blocks) {
+                MemoryManager::deallocate(p);
+            }
+            check(MemoryManager::reservedBytes() - before <= MemoryManager::kKeptLargeBytes);
+            check(!mapped(blocks.front()) && mapped(blocks.back()));
+            check(MemoryManager::validate());
+            MemoryManager::deallocate(small);
+            _exit(failed);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FreshProcess, NeighboursMergeBackIntoOneFreeBlockInEitherOrder) {

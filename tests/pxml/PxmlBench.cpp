@@ -1,14 +1,22 @@
 // Parsing speed of a large stage-like text document, beside pugixml parsing the same bytes, with the ratio
 // printed at the end of the run.
+//
+// What makes the comparison fair: pugixml runs with the options that make it read what Pxml reads (names and
+// the raw bytes of values: no entities decoded, no line ends or spaces converted, comments and declarations
+// skipped); both copy the input, since Pxml keeps no pointer into the caller's bytes and pugixml copies what
+// it is given unless told it may write into it; both allocate from the same C library heap, kept warm (see
+// main); and the two run as interleaved repetitions, so that a change in the machine's load falls on both.
 #include <VuroZiv/Pxml/Document.h>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,12 +82,13 @@ void pxmlParse(benchmark::State& state) {
 }
 BENCHMARK(pxmlParse)->Name("Pxml/parse")->Unit(benchmark::kMillisecond);
 
+constexpr unsigned kPeerOptions = pugi::parse_minimal;
+
 void pugixmlParse(benchmark::State& state) {
     const std::string& text = document();
     for (auto _ : state) {
         pugi::xml_document parsed;
-        const auto result =
-            parsed.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        const auto result = parsed.load_buffer(text.data(), text.size(), kPeerOptions, pugi::encoding_utf8);
         if (!result) {
             state.SkipWithError(result.description());
             break;
@@ -129,7 +138,7 @@ bool sameElementCount() {
     const std::string& text = document();
     const auto ours = VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size()));
     pugi::xml_document peer;
-    peer.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    peer.load_buffer(text.data(), text.size(), kPeerOptions, pugi::encoding_utf8);
     const auto stages = peer.child("StageSet").select_nodes("Stage/*/*/*|Stage/*/*|Stage/*|Stage");
     int ourCount = 0;
     const auto set = ours.getChild(0);
@@ -155,6 +164,22 @@ bool sameElementCount() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays with the process. Otherwise the C library hands the last parse's memory back to the
+    // system (large blocks at once, the heap's top past a threshold it moves as it goes) and the next parse
+    // faults it in again, page by page: the figures then measured the kernel's page faults, which cost four
+    // times the parse on a busy machine and little on a quiet one, and varied with the order of the runs.
+    // The game's own allocator keeps its heaps, as this does.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // Repetitions in random order, unless the command line says otherwise.
+    std::vector<char*> arguments{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {repetitions, interleaving, aggregates});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv) || !sameElementCount()) {
         return 1;

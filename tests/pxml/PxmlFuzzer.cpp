@@ -1,5 +1,9 @@
-// Any bytes, read as a document: nothing may be read outside the data, and the tree must survive the
-// binary form unchanged, with the same bytes when written again.
+// Any bytes, read as a document: nothing may be read outside the data, a text must give the tree of the
+// byte-at-a-time model, and the tree must survive the binary form unchanged, with the same bytes when written
+// again.
+#include "ReferenceText.h"
+#include "TreeText.h"
+
 #include <VuroZiv/Pxml/Document.h>
 
 #include <cstdint>
@@ -17,7 +21,9 @@ void check(bool condition) {
     }
 }
 
-bool sameText(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+bool sameText(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
 
 // Walks both trees side by side without recursion (fuzzed nesting is deep).
 void checkSameTree(const Element& a, const Element& b) {
@@ -58,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Document document = Document::create(reinterpret_cast<const char*>(data), static_cast<int>(size));
     check(document.isReady());
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.compare(0, 4, "PXML") != 0) {
+        check(VuroZivTest::treeText(document) == VuroZivTest::ReferenceText::tree(bytes));
+    }
     const std::vector<char> written = binary(document);
     const Document reread = Document::create(written.data(), static_cast<int>(written.size()));
     check(sameText(reread.getRoot().getName(), ""));

@@ -1,8 +1,10 @@
+#include "ReferenceText.h"
 #include "TreeText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -78,6 +80,71 @@ const TextCase kTextCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextReader, testing::ValuesIn(kTextCases));
+
+TEST(TextReaderDifferential, TheCasesAgreeWithTheByteAtATimeModel) {
+    for (const TextCase& c : kTextCases) {
+        EXPECT_EQ(treeText(parse(c.text)), VuroZivTest::ReferenceText::tree(c.text)) << c.what;
+    }
+}
+
+// Documents glued from pieces of syntax, names, two-byte characters, stray bytes and whole tags, so that
+// every state of the tag scanner meets every kind of byte, the end of the data included.
+TEST(TextReaderDifferential, RandomDocumentsAgreeWithTheByteAtATimeModel) {
+    static const std::string kPieces[] = {
+        "<",
+        ">",
+        "/",
+        "!",
+        "?",
+        "-",
+        "=",
+        "\"",
+        "'",
+        " ",
+        "\n",
+        "\t",
+        "A",
+        "bc",
+        "x",
+        "y1",
+        "-5",
+        "<!--",
+        "-->",
+        "<?",
+        "?>",
+        "</",
+        "/>",
+        "\x82\xa0",
+        "\x83",
+        "\x83\"",
+        "\x83'",
+        "\x83>",
+        "\xb1",
+        "\x80",
+        "\xfd",
+        std::string(1, '\0'),
+        "<A x=\"1\" y='2'/>",
+        "<Cell x=\"3\" type=\"\x81\xa8\" />",
+        " z=3",
+        "</A>",
+        "<B>",
+        "&lt;",
+        "<![CDATA[",
+        "]]>",
+    };
+    std::mt19937 random(27);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) {
+            text += kPieces[piece(random)];
+        }
+        const std::string expected = VuroZivTest::ReferenceText::tree(text);
+        ASSERT_EQ(treeText(parse(text)), expected)
+            << "round " << round << ": " << testing::PrintToString(text);
+    }
+}
 
 TEST(TextReaderRoot, IsNamedRootAndHoldsTheTopLevelElements) {
     const auto document = parse("<A/>");

@@ -7,12 +7,16 @@ namespace VuroZiv {
 
 // The framework's allocator: 16 MB heaps found from a pointer by masking, segregated free lists with
 // boundary tags and immediate merging, per-heap spin locks that allocation never waits on, and blocks above
-// 128 KB straight from the operating system. It needs no construction: its state is all zero at start.
+// 128 KB straight from the operating system, the most recently freed of them kept a while for reuse. It needs
+// no construction: its state is all zero at start.
 class MemoryManager {
 public:
     static constexpr std::size_t kHeapSize = 16777216;
     static constexpr std::size_t kLargeThreshold = 131072;
     static constexpr std::size_t kAlignment = 16;
+    // Freed large blocks of up to kKeptLargest bytes are kept for reuse, at most kKeptLargeBytes of them.
+    static constexpr std::size_t kKeptLargest = 4 * 1048576;
+    static constexpr std::size_t kKeptLargeBytes = 32 * 1048576;
 
     // Never returns null: exhausted memory is an assertion. The pointer is 16-byte aligned.
     static void* allocate(std::size_t size);
@@ -22,7 +26,7 @@ public:
     // The free-list class of a byte count: four classes per power of two above 32.
     static int sizeClass(std::size_t size);
 
-    // 16 MB per heap plus the rounded size of every live large block.
+    // 16 MB per heap, the rounded size of every live large block and the mapped size of every kept one.
     static std::size_t reservedBytes();
     static int heapNumber();
     static bool isLargeBlock(const void* pointer);
