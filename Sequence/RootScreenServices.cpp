@@ -36,7 +36,10 @@ public:
     SaveData& saveData() override { return root().saveData(); }
     StageList& stageList() override { return root().stageList(); }
     int* selection() override { return root().mSelection; }
-    void ensureThumbnail(StageEntry& entry) override { Sequence::ensureThumbnail(entry, &buildThumbnail); }
+    void ensureThumbnail(StageEntry& entry) override {
+        Sequence::ensureThumbnail(entry,
+                                  [](int stage) { return buildThumbnail(stage, root().textureBank()); });
+    }
     void releaseThumbnail(StageEntry& entry) override { Sequence::releaseThumbnail(entry); }
 
     VuroZiv::Pxml::Document readDocument(const char* path) override {

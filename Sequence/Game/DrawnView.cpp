@@ -2,7 +2,6 @@
 
 #include "GAME/StateDrawer.h"
 #include "Sequence/Game/GameFonts.h"
-#include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/TextureBank.h"
 
@@ -37,7 +36,8 @@ GamePictures picturesOf(TextureBank& t) {
 
 } // namespace
 
-DrawnView::DrawnView(TextureBank& textures) : mTextures(textures) {
+DrawnView::DrawnView(TextureBank& textures, const SoundPlayer* sounds)
+    : mTextures(textures), mSounds(sounds) {
     GameTextLayers texts = makeGameTexts();
     mDrawer =
         std::make_unique<StateDrawer>(picturesOf(textures), std::move(texts.text), std::move(texts.overlay));
@@ -51,7 +51,7 @@ DrawnView::~DrawnView() {
 }
 
 void DrawnView::drawReady(const State& state, int music) {
-    const std::string* credit = music >= 0 && hasSound() ? &sound().credit(music) : nullptr;
+    const std::string* credit = music >= 0 && mSounds ? &mSounds->credit(music) : nullptr;
     mDrawer->drawReady(state, credit);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class SoundPlayer;
 class StateDrawer;
 
 namespace Sequence {
@@ -17,7 +18,8 @@ namespace Sequence::Game {
 // again.
 class DrawnView : public View {
 public:
-    explicit DrawnView(TextureBank& textures);
+    // sounds: where the stage music's credit is read; null without sound.
+    DrawnView(TextureBank& textures, const SoundPlayer* sounds);
     ~DrawnView() override;
 
     void drawReady(const State& state, int music) override;
@@ -29,6 +31,7 @@ public:
 
 private:
     TextureBank& mTextures;
+    const SoundPlayer* mSounds;
     std::unique_ptr<StateDrawer> mDrawer;
 };
 

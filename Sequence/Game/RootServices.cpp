@@ -33,7 +33,7 @@ public:
         return std::make_unique<State>(stageNumber, &root().dictionary(), &sound());
     }
     std::unique_ptr<View> makeView(const State&) override {
-        return std::make_unique<DrawnView>(root().textureBank());
+        return std::make_unique<DrawnView>(root().textureBank(), hasSound() ? &sound() : nullptr);
     }
 
     Sequence::Child* makeMode(int mode) override {

@@ -10,6 +10,8 @@ class SpriteDrawer;
 
 namespace Sequence {
 
+class TextureBank;
+
 // The board preview of one stage, drawn centred in a 372 x 311 box.
 class StageThumbnail {
 public:
@@ -20,7 +22,7 @@ public:
     static constexpr int BOX_HEIGHT = 311;
 
     // Requests its four pictures from the texture table and reads the stage's board (blocking).
-    explicit StageThumbnail(int stageNumber);
+    StageThumbnail(int stageNumber, TextureBank& bank);
     // A board drawn from the given texture entries (found marks, untextured shapes, tiles, glyphs).
     StageThumbnail(StageBoard board, VuroZiv::Graphics::Texture& found, VuroZiv::Graphics::Texture& dummy,
                    VuroZiv::Graphics::Texture& panel, VuroZiv::Graphics::Texture& moji);
@@ -45,6 +47,6 @@ private:
 };
 
 // The preview of a stage for StageEntry::thumbnail.
-std::shared_ptr<StageThumbnail> buildThumbnail(int stageNumber);
+std::shared_ptr<StageThumbnail> buildThumbnail(int stageNumber, TextureBank& bank);
 
 } // namespace Sequence
