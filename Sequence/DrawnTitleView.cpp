@@ -17,11 +17,11 @@ namespace Sequence {
 
 namespace {
 
-constexpr SpriteCell kDigits[] = {Cells::sequence_title::DIGIT_0, Cells::sequence_title::DIGIT_1,
-                                  Cells::sequence_title::DIGIT_2, Cells::sequence_title::DIGIT_3,
-                                  Cells::sequence_title::DIGIT_4, Cells::sequence_title::DIGIT_5,
-                                  Cells::sequence_title::DIGIT_6, Cells::sequence_title::DIGIT_7,
-                                  Cells::sequence_title::DIGIT_8, Cells::sequence_title::DIGIT_9};
+constexpr SpriteCell DIGITS[] = {Cells::sequence_title::DIGIT_0, Cells::sequence_title::DIGIT_1,
+                                 Cells::sequence_title::DIGIT_2, Cells::sequence_title::DIGIT_3,
+                                 Cells::sequence_title::DIGIT_4, Cells::sequence_title::DIGIT_5,
+                                 Cells::sequence_title::DIGIT_6, Cells::sequence_title::DIGIT_7,
+                                 Cells::sequence_title::DIGIT_8, Cells::sequence_title::DIGIT_9};
 
 void fill(SpriteDrawer& drawer, std::uint32_t color) {
     const VuroZiv::Framework framework = VuroZiv::Framework::instance();
@@ -61,10 +61,10 @@ public:
             float width, height;
             SpriteCell cell;
         };
-        static constexpr Look kLooks[] = {{100, 100, Cells::sequence_title::FLYER_0},
-                                          {120, 86, Cells::sequence_title::FLYER_1},
-                                          {130, 90, Cells::sequence_title::FLYER_2}};
-        const Look& look = kLooks[mKind];
+        static constexpr Look LOOKS[] = {{100, 100, Cells::sequence_title::FLYER_0},
+                                         {120, 86, Cells::sequence_title::FLYER_1},
+                                         {130, 90, Cells::sequence_title::FLYER_2}};
+        const Look& look = LOOKS[mKind];
         drawSprite(0, *mDrawer, mX, mY, static_cast<int>(mScale * look.width),
                    static_cast<int>(mScale * look.height), look.cell, 0xFFFFFFFFu, mSpin * t);
         return false;
@@ -111,11 +111,11 @@ public:
             int y;
             SpriteCell cell;
         };
-        static constexpr Label kLabels[] = {{350, Cells::sequence_title::MENU_STORY},
-                                            {400, Cells::sequence_title::MENU_FREE},
-                                            {450, Cells::sequence_title::MENU_TUTORIAL},
-                                            {500, Cells::sequence_title::MENU_EXIT}};
-        for (const Label& label : kLabels) {
+        static constexpr Label LABELS[] = {{350, Cells::sequence_title::MENU_STORY},
+                                           {400, Cells::sequence_title::MENU_FREE},
+                                           {450, Cells::sequence_title::MENU_TUTORIAL},
+                                           {500, Cells::sequence_title::MENU_EXIT}};
+        for (const Label& label : LABELS) {
             drawSprite(0, *mDrawer, 270, label.y, label.cell);
         }
         const int countdown = title.countdown();
@@ -147,7 +147,7 @@ private:
                    Cells::sequence_title::BADGE);
         const int y = dy + (story ? 325 : 375);
         for (const BadgeDigit& d : badgeDigits(percent, dx + (story ? 563 : 558))) {
-            drawSprite(0, *mDrawer, d.x, y, kDigits[d.digit]);
+            drawSprite(0, *mDrawer, d.x, y, DIGITS[d.digit]);
         }
     }
 

@@ -140,7 +140,7 @@ void SaveData::load() {
                     ++counted;
                 } else if (!scores && is(attribute.getName(), "num")) {
                     number = attribute.getIntValue();
-                    hasIndex = number >= 0 && number < kViewedNumber;
+                    hasIndex = number >= 0 && number < VIEWED_NUMBER;
                 } else if (!scores && is(attribute.getName(), "viewed")) {
                     flag = is(attribute.getValue(), "true");
                     hasFlag = true;
@@ -175,8 +175,8 @@ void SaveData::write() {
     root.setChildNumber(mScores.empty() ? 1 : 2);
     VuroZiv::Pxml::Element story = root.getChild(0);
     story.setName("Story");
-    story.setChildNumber(kViewedNumber);
-    for (int i = 0; i < kViewedNumber; ++i) {
+    story.setChildNumber(VIEWED_NUMBER);
+    for (int i = 0; i < VIEWED_NUMBER; ++i) {
         VuroZiv::Pxml::Element stage = story.getChild(i);
         stage.setName("Stage");
         stage.setAttributeNumber(2);

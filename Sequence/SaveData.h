@@ -11,7 +11,7 @@ class StageList;
 // "savedata.dat" (a binary document) in the game's folder of the user's data directory.
 class SaveData {
 public:
-    static constexpr int kViewedNumber = 11;
+    static constexpr int VIEWED_NUMBER = 11;
 
     // The save folder is $XDG_DATA_HOME/ヴェルモラ/ (by default ~/.local/share/ヴェルモラ/); loads at once.
     SaveData();
@@ -34,7 +34,7 @@ public:
     int storyPercent() const;
     int freePercent() const;
 
-    bool viewed[kViewedNumber] = {};
+    bool viewed[VIEWED_NUMBER] = {};
 
     // The list the series queries count; set once it has been read.
     void setStageList(const StageList* list) { mStageList = list; }

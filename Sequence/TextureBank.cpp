@@ -14,17 +14,17 @@ TextureBank::~TextureBank() {
 }
 
 const char* TextureBank::path(int index) {
-    VZ_ASSERT(index >= 0 && index < kSize && "TextureBank : no such picture.");
+    VZ_ASSERT(index >= 0 && index < SIZE && "TextureBank : no such picture.");
     return TEXTURE_PATHS[index].path.data();
 }
 
 VuroZiv::Graphics::Texture& TextureBank::entry(int index) {
-    VZ_ASSERT(index >= 0 && index < kSize && "TextureBank : no such picture.");
+    VZ_ASSERT(index >= 0 && index < SIZE && "TextureBank : no such picture.");
     return mEntries[index];
 }
 
 const VuroZiv::Graphics::Texture& TextureBank::entry(int index) const {
-    VZ_ASSERT(index >= 0 && index < kSize && "TextureBank : no such picture.");
+    VZ_ASSERT(index >= 0 && index < SIZE && "TextureBank : no such picture.");
     return mEntries[index];
 }
 

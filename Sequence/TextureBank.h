@@ -11,7 +11,7 @@ namespace Sequence {
 // always draw what the entry holds.
 class TextureBank {
 public:
-    static constexpr int kSize = Tex::COUNT;
+    static constexpr int SIZE = Tex::COUNT;
 
     TextureBank() = default;
     TextureBank(const TextureBank&) = delete;
@@ -34,7 +34,7 @@ private:
     VuroZiv::Graphics::Texture& entry(int index);
     const VuroZiv::Graphics::Texture& entry(int index) const;
 
-    VuroZiv::Graphics::Texture mEntries[kSize];
+    VuroZiv::Graphics::Texture mEntries[SIZE];
 };
 
 } // namespace Sequence

@@ -106,7 +106,7 @@ inline constexpr TexturePath TEXTURE_PATHS[] = {
 };
 
 // The pictures a game needs, requested by a menu while it fades out.
-constexpr int kGameTextures[] = {Tex::BACKGROUND, Tex::BALLOON, Tex::HOLDER_BG, Tex::FOUND,      Tex::WALL,
+constexpr int GAME_TEXTURES[] = {Tex::BACKGROUND, Tex::BALLOON, Tex::HOLDER_BG, Tex::FOUND,      Tex::WALL,
                                  Tex::PANEL,      Tex::MOJI,    Tex::DIC,       Tex::CLEAR_COND, Tex::PAUSE};
 
 namespace TextureTableCheck {

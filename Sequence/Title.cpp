@@ -14,28 +14,28 @@ namespace Sequence {
 
 namespace {
 
-constexpr int kModeCountdown = 100;
-constexpr MenuCursor kMenu{Title::ITEM_EXIT + 1, MenuCursor::Ends::WRAP, MenuCursor::Axis::VERTICAL};
+constexpr int MODE_COUNTDOWN = 100;
+constexpr MenuCursor MENU{Title::ITEM_EXIT + 1, MenuCursor::Ends::WRAP, MenuCursor::Axis::VERTICAL};
 
 // The pictures each mode needs, requested when it is chosen and waited for before it starts.
-constexpr int kStoryTextures[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
+constexpr int STORY_TEXTURES[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
                                   Tex::PANEL, Tex::MOJI,     Tex::FOUND,        Tex::STORY_CHARA};
-constexpr int kFreeTextures[] = {Tex::FREE,  Tex::SELECTOR, Tex::THUMBS_1, Tex::CLEAR_COND,
+constexpr int FREE_TEXTURES[] = {Tex::FREE,  Tex::SELECTOR, Tex::THUMBS_1, Tex::CLEAR_COND,
                                  Tex::PANEL, Tex::MOJI,     Tex::FOUND};
-constexpr int kTutorialTextures[] = {Tex::TUTORIAL, Tex::SELECTOR, Tex::PANEL, Tex::MOJI, Tex::FOUND};
+constexpr int TUTORIAL_TEXTURES[] = {Tex::TUTORIAL, Tex::SELECTOR, Tex::PANEL, Tex::MOJI, Tex::FOUND};
 
 std::span<const int> modeTextures(int mode) {
     switch (mode) {
     case Title::ITEM_STORY:
-        return kStoryTextures;
+        return STORY_TEXTURES;
     case Title::ITEM_FREE:
-        return kFreeTextures;
+        return FREE_TEXTURES;
     default:
-        return kTutorialTextures;
+        return TUTORIAL_TEXTURES;
     }
 }
 
-constexpr int kModeVoice[] = {Se::VOICE_STORY_MODE, Se::VOICE_FREE_MODE, Se::VOICE_TUTORIAL};
+constexpr int MODE_VOICE[] = {Se::VOICE_STORY_MODE, Se::VOICE_FREE_MODE, Se::VOICE_TUTORIAL};
 // The title's items are the modes' numbers.
 static_assert(int{Title::ITEM_STORY} == int{GAME_MODE_STORY} &&
               int{Title::ITEM_FREE} == int{GAME_MODE_FREE} &&
@@ -58,7 +58,7 @@ Title::~Title() = default;
 
 void Title::handleMenuKeys() {
     SoundSink& sound = mServices->effects();
-    switch (kMenu.step(mCursor, mServices->menuKeys(nullptr))) {
+    switch (MENU.step(mCursor, mServices->menuKeys(nullptr))) {
     case MenuCursor::Action::MOVED:
         sound.playSe(Se::MENU_MOVE);
         break;
@@ -69,12 +69,12 @@ void Title::handleMenuKeys() {
         break;
     case MenuCursor::Action::CONFIRM:
         sound.playSe(Se::DECIDE);
-        mCountdown = kModeCountdown;
+        mCountdown = MODE_COUNTDOWN;
         if (mCursor == ITEM_EXIT) {
             mServices->requestEnd();
             break;
         }
-        sound.playSe(kModeVoice[mCursor]);
+        sound.playSe(MODE_VOICE[mCursor]);
         for (int index : modeTextures(mCursor)) {
             mServices->requestPicture(index);
         }

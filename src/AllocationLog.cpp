@@ -14,7 +14,7 @@ struct Record {
     std::uint64_t size;
 };
 
-constexpr int kBuffered = 8192;
+constexpr int BUFFERED = 8192;
 
 // All static and zero-initialised: the log works from the first allocation of the program, before any
 // constructor has run, and after every destructor.
@@ -23,7 +23,7 @@ struct Log {
     std::atomic_flag busy;
     int fd;
     int count;
-    Record records[kBuffered];
+    Record records[BUFFERED];
 
     void flush() {
         const char* bytes = reinterpret_cast<const char*>(records);
@@ -68,7 +68,7 @@ void add(const void* pointer, std::size_t size) {
     while (gLog.busy.test_and_set(std::memory_order_acquire)) {
     }
     gLog.records[gLog.count++] = {reinterpret_cast<std::uintptr_t>(pointer), size};
-    if (gLog.count == kBuffered) {
+    if (gLog.count == BUFFERED) {
         gLog.flush();
     }
     gLog.busy.clear(std::memory_order_release);

@@ -17,30 +17,30 @@ namespace {
 using Offset = std::uint32_t;
 
 // Heap layout, as byte offsets from the heap's 16 MB-aligned base. Links inside a heap are 32-bit offsets.
-constexpr std::size_t kReservation = 2 * MemoryManager::kHeapSize;
-constexpr Offset kReservationField = 0; // address of the 32 MB reservation (8 bytes)
-constexpr Offset kNextHeapField = 8;    // next older heap (8 bytes)
-constexpr Offset kSentinels = 16;       // 84 sentinel blocks of 16 bytes, one per free list
-constexpr int kClassNumber = 84;
-constexpr Offset kLockField = kSentinels + 16 * kClassNumber; // 1360
+constexpr std::size_t RESERVATION = 2 * MemoryManager::HEAP_SIZE;
+constexpr Offset RESERVATION_FIELD = 0; // address of the 32 MB reservation (8 bytes)
+constexpr Offset NEXT_HEAP_FIELD = 8;   // next older heap (8 bytes)
+constexpr Offset SENTINELS = 16;        // 84 sentinel blocks of 16 bytes, one per free list
+constexpr int CLASS_NUMBER = 84;
+constexpr Offset LOCK_FIELD = SENTINELS + 16 * CLASS_NUMBER; // 1360
 // The first block sits so that every block offset is 8 mod 16 and every user pointer 16-aligned.
 // One bit per free list, set while the list is not empty, so that finding the first fitting list is two
 // bit scans instead of a walk over up to 84 sentinels.
-constexpr Offset kNonEmptyField = kLockField + 8;           // 1368, two 64-bit words
-constexpr Offset kFirstBlock = kNonEmptyField + 16;         // 1384
-constexpr Offset kEndMarker = MemoryManager::kHeapSize - 8; // 16777208
-[[maybe_unused]] constexpr Offset kMaxFileable = 0xfffff8;
+constexpr Offset NON_EMPTY_FIELD = LOCK_FIELD + 8;          // 1368, two 64-bit words
+constexpr Offset FIRST_BLOCK = NON_EMPTY_FIELD + 16;        // 1384
+constexpr Offset END_MARKER = MemoryManager::HEAP_SIZE - 8; // 16777208
+[[maybe_unused]] constexpr Offset MAX_FILEABLE = 0xfffff8;
 
 // Block header: previous size (valid while the block before is free), then the size word.
-constexpr Offset kPrevSize = 0;
-constexpr Offset kSizeWord = 4;
-constexpr Offset kNextFree = 8;
-constexpr Offset kPrevFree = 12;
-constexpr std::uint32_t kFree = 1;       // this block is free
-constexpr std::uint32_t kBeforeFree = 2; // the block before is free
-constexpr std::uint32_t kFlags = 7;
+constexpr Offset PREV_SIZE = 0;
+constexpr Offset SIZE_WORD = 4;
+constexpr Offset NEXT_FREE = 8;
+constexpr Offset PREV_FREE = 12;
+constexpr std::uint32_t FREE = 1;        // this block is free
+constexpr std::uint32_t BEFORE_FREE = 2; // the block before is free
+constexpr std::uint32_t FLAGS = 7;
 
-// A large block: an operating-system mapping whose user pointer lies kLargeHeader bytes in. The 32-bit
+// A large block: an operating-system mapping whose user pointer lies LARGE_HEADER bytes in. The 32-bit
 // word just before the pointer has bit 0 set, which a used heap block's size word never has.
 struct LargeHeader {
     LargeHeader* previous;
@@ -50,8 +50,8 @@ struct LargeHeader {
     std::uint32_t unused[3];
     std::uint32_t mark; // bit 0 set
 };
-constexpr std::size_t kLargeHeader = sizeof(LargeHeader);
-static_assert(kLargeHeader % MemoryManager::kAlignment == 0);
+constexpr std::size_t LARGE_HEADER = sizeof(LargeHeader);
+static_assert(LARGE_HEADER % MemoryManager::ALIGNMENT == 0);
 
 // All zero at program start: the manager works before any constructor has run.
 std::atomic<std::uintptr_t> gHeapList;
@@ -111,52 +111,52 @@ public:
     explicit Heap(std::uintptr_t base) : mBase(reinterpret_cast<unsigned char*>(base)) {}
 
     static Heap owning(const void* pointer) {
-        return Heap(reinterpret_cast<std::uintptr_t>(pointer) & ~(MemoryManager::kHeapSize - 1));
+        return Heap(reinterpret_cast<std::uintptr_t>(pointer) & ~(MemoryManager::HEAP_SIZE - 1));
     }
 
     static Heap create() {
         void* reserved =
-            mmap(nullptr, kReservation, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            mmap(nullptr, RESERVATION, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (reserved == MAP_FAILED) {
             reserved = nullptr;
         }
         VZ_ASSERT(reserved && "MemoryManager : Address Space Full!");
         const std::uintptr_t aligned =
-            (reinterpret_cast<std::uintptr_t>(reserved) + MemoryManager::kHeapSize - 1) &
-            ~(MemoryManager::kHeapSize - 1);
+            (reinterpret_cast<std::uintptr_t>(reserved) + MemoryManager::HEAP_SIZE - 1) &
+            ~(MemoryManager::HEAP_SIZE - 1);
         const bool commited =
-            mprotect(reinterpret_cast<void*>(aligned), MemoryManager::kHeapSize, PROT_READ | PROT_WRITE) == 0;
+            mprotect(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, PROT_READ | PROT_WRITE) == 0;
         VZ_ASSERT(commited && "MemoryManager : No Memory!");
         // A heap is one aligned 16 MB block used at random places: huge pages spare the TLB.
-        madvise(reinterpret_cast<void*>(aligned), MemoryManager::kHeapSize, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, MADV_HUGEPAGE);
 
         Heap heap(aligned);
-        heap.pointerAt(kReservationField) = reinterpret_cast<std::uintptr_t>(reserved);
-        heap.pointerAt(kNextHeapField) = 0;
-        for (int k = 0; k < kClassNumber; ++k) {
+        heap.pointerAt(RESERVATION_FIELD) = reinterpret_cast<std::uintptr_t>(reserved);
+        heap.pointerAt(NEXT_HEAP_FIELD) = 0;
+        for (int k = 0; k < CLASS_NUMBER; ++k) {
             const Offset s = sentinel(k);
-            heap.word(s + kPrevSize) = 0xFFFFFFFFu;
-            heap.word(s + kSizeWord) = 0xFFFFFFFFu;
-            heap.word(s + kNextFree) = s;
-            heap.word(s + kPrevFree) = s;
+            heap.word(s + PREV_SIZE) = 0xFFFFFFFFu;
+            heap.word(s + SIZE_WORD) = 0xFFFFFFFFu;
+            heap.word(s + NEXT_FREE) = s;
+            heap.word(s + PREV_FREE) = s;
         }
-        heap.word(kLockField) = 0;
+        heap.word(LOCK_FIELD) = 0;
         heap.nonEmpty(0) = 0;
         heap.nonEmpty(1) = 0;
-        const Offset firstSize = kEndMarker - kFirstBlock;
-        heap.word(kFirstBlock + kSizeWord) = firstSize | kFree;
-        heap.file(kFirstBlock);
-        heap.word(kEndMarker + kPrevSize) = firstSize;
-        heap.word(kEndMarker + kSizeWord) = kBeforeFree;
+        const Offset firstSize = END_MARKER - FIRST_BLOCK;
+        heap.word(FIRST_BLOCK + SIZE_WORD) = firstSize | FREE;
+        heap.file(FIRST_BLOCK);
+        heap.word(END_MARKER + PREV_SIZE) = firstSize;
+        heap.word(END_MARKER + SIZE_WORD) = BEFORE_FREE;
         return heap;
     }
 
     std::uintptr_t base() const { return reinterpret_cast<std::uintptr_t>(mBase); }
     std::atomic<std::uint32_t>& lock() const {
-        return *reinterpret_cast<std::atomic<std::uint32_t>*>(mBase + kLockField);
+        return *reinterpret_cast<std::atomic<std::uint32_t>*>(mBase + LOCK_FIELD);
     }
     std::uintptr_t& pointerAt(Offset o) const { return *reinterpret_cast<std::uintptr_t*>(mBase + o); }
-    Heap next() const { return Heap(pointerAt(kNextHeapField)); }
+    Heap next() const { return Heap(pointerAt(NEXT_HEAP_FIELD)); }
     explicit operator bool() const { return mBase != nullptr; }
 
     // Returns the user pointer, or null if no free block is large enough. size is 12 mod 16, so that a block
@@ -172,15 +172,15 @@ public:
         const Offset h = user - 8;
         unfile(a);
         if (h < a + 16) { // the front remainder would be too small to be a block: hand out all of it
-            word(a + kSizeWord) &= ~kFree;
-            word(e + kSizeWord) &= ~kBeforeFree;
+            word(a + SIZE_WORD) &= ~FREE;
+            word(e + SIZE_WORD) &= ~BEFORE_FREE;
             return mBase + a + 8;
         }
-        word(a + kSizeWord) = (h - a) | kFree | (word(a + kSizeWord) & kBeforeFree);
+        word(a + SIZE_WORD) = (h - a) | FREE | (word(a + SIZE_WORD) & BEFORE_FREE);
         file(a);
-        word(h + kPrevSize) = h - a;
-        word(h + kSizeWord) = (e - h) | kBeforeFree;
-        word(e + kSizeWord) &= ~kBeforeFree;
+        word(h + PREV_SIZE) = h - a;
+        word(h + SIZE_WORD) = (e - h) | BEFORE_FREE;
+        word(e + SIZE_WORD) &= ~BEFORE_FREE;
         return mBase + user;
     }
 
@@ -188,9 +188,9 @@ public:
         const Offset p = static_cast<Offset>(static_cast<unsigned char*>(pointer) - mBase) - 8;
         const Offset b = sizeOf(p);
         const Offset n = p + b;
-        const bool nextFree = (word(n + kSizeWord) & kFree) != 0;
-        if (word(p + kSizeWord) & kBeforeFree) {
-            const Offset before = word(p + kPrevSize);
+        const bool nextFree = (word(n + SIZE_WORD) & FREE) != 0;
+        if (word(p + SIZE_WORD) & BEFORE_FREE) {
+            const Offset before = word(p + PREV_SIZE);
             const Offset q = p - before;
             unfile(q);
             Offset merged = before + b;
@@ -198,10 +198,10 @@ public:
                 unfile(n);
                 merged += sizeOf(n);
             }
-            word(q + kSizeWord) = merged | kFree | (word(q + kSizeWord) & kBeforeFree);
+            word(q + SIZE_WORD) = merged | FREE | (word(q + SIZE_WORD) & BEFORE_FREE);
             file(q);
-            word(q + merged + kPrevSize) = merged;
-            word(q + merged + kSizeWord) |= kBeforeFree;
+            word(q + merged + PREV_SIZE) = merged;
+            word(q + merged + SIZE_WORD) |= BEFORE_FREE;
             return;
         }
         Offset merged = b;
@@ -209,22 +209,22 @@ public:
             unfile(n);
             merged += sizeOf(n);
         }
-        word(p + kSizeWord) = merged | kFree;
+        word(p + SIZE_WORD) = merged | FREE;
         file(p);
-        word(p + merged + kPrevSize) = merged;
-        word(p + merged + kSizeWord) |= kBeforeFree;
+        word(p + merged + PREV_SIZE) = merged;
+        word(p + merged + SIZE_WORD) |= BEFORE_FREE;
     }
 
     bool validate(std::string& problem, int& freeBlocks) const;
 
 private:
-    static Offset sentinel(int k) { return kSentinels + 16 * static_cast<Offset>(k); }
+    static Offset sentinel(int k) { return SENTINELS + 16 * static_cast<Offset>(k); }
 
     std::uint32_t& word(Offset o) const { return *reinterpret_cast<std::uint32_t*>(mBase + o); }
-    Offset sizeOf(Offset block) const { return word(block + kSizeWord) & ~kFlags; }
+    Offset sizeOf(Offset block) const { return word(block + SIZE_WORD) & ~FLAGS; }
 
     std::uint64_t& nonEmpty(int half) const {
-        return *reinterpret_cast<std::uint64_t*>(mBase + kNonEmptyField + 8 * half);
+        return *reinterpret_cast<std::uint64_t*>(mBase + NON_EMPTY_FIELD + 8 * half);
     }
 
     // The first block of the request's own class if it happens to fit (a block just freed by an object of
@@ -232,7 +232,7 @@ private:
     // the first non-empty list above that class, where every block fits.
     Offset firstFit(std::size_t size) const {
         const int own = MemoryManager::sizeClass(size);
-        const Offset candidate = word(sentinel(own) + kNextFree);
+        const Offset candidate = word(sentinel(own) + NEXT_FREE);
         if (candidate != sentinel(own) && sizeOf(candidate) - 4 >= size) {
             return candidate;
         }
@@ -243,7 +243,7 @@ private:
                 bits &= ~std::uint64_t{0} << (from % 64);
             }
             if (bits) {
-                return word(sentinel(64 * half + std::countr_zero(bits)) + kNextFree);
+                return word(sentinel(64 * half + std::countr_zero(bits)) + NEXT_FREE);
             }
         }
         return 0;
@@ -260,21 +260,21 @@ private:
         const Offset s = sentinel(k);
         nonEmpty(k / 64) |= std::uint64_t{1} << (k % 64);
         // At the front: the block freed last is taken first, while its cache lines are still warm.
-        const Offset first = word(s + kNextFree);
-        word(first + kPrevFree) = addr;
-        word(addr + kNextFree) = first;
-        word(addr + kPrevFree) = s;
-        word(s + kNextFree) = addr;
+        const Offset first = word(s + NEXT_FREE);
+        word(first + PREV_FREE) = addr;
+        word(addr + NEXT_FREE) = first;
+        word(addr + PREV_FREE) = s;
+        word(s + NEXT_FREE) = addr;
     }
 
     void unfile(Offset block) {
         if (sizeOf(block) < 16) {
             return;
         }
-        const Offset next = word(block + kNextFree);
-        const Offset prev = word(block + kPrevFree);
-        word(prev + kNextFree) = next;
-        word(next + kPrevFree) = prev;
+        const Offset next = word(block + NEXT_FREE);
+        const Offset prev = word(block + PREV_FREE);
+        word(prev + NEXT_FREE) = next;
+        word(next + PREV_FREE) = prev;
         if (next == prev) { // only the sentinel is left
             const int k = MemoryManager::sizeClass(sizeOf(block) - 4);
             nonEmpty(k / 64) &= ~(std::uint64_t{1} << (k % 64));
@@ -296,20 +296,20 @@ bool Heap::validate(std::string& problem, int& freeBlocks) const {
     freeBlocks = 0;
     bool previousFree = false;
     Offset previousSize = 0;
-    Offset b = kFirstBlock;
-    while (b < kEndMarker) {
-        const std::uint32_t w = word(b + kSizeWord);
-        const Offset z = w & ~kFlags;
-        if (z < 16 || z % 16 != 0 || b + z > kEndMarker) {
+    Offset b = FIRST_BLOCK;
+    while (b < END_MARKER) {
+        const std::uint32_t w = word(b + SIZE_WORD);
+        const Offset z = w & ~FLAGS;
+        if (z < 16 || z % 16 != 0 || b + z > END_MARKER) {
             return fail("bad size", b);
         }
-        if (((w & kBeforeFree) != 0) != previousFree) {
+        if (((w & BEFORE_FREE) != 0) != previousFree) {
             return fail("before-free bit disagrees with the block before", b);
         }
-        if (previousFree && word(b + kPrevSize) != previousSize) {
+        if (previousFree && word(b + PREV_SIZE) != previousSize) {
             return fail("previous size disagrees with the free block before", b);
         }
-        const bool isFree = (w & kFree) != 0;
+        const bool isFree = (w & FREE) != 0;
         if (isFree && previousFree) {
             return fail("two free blocks side by side", b);
         }
@@ -318,27 +318,27 @@ bool Heap::validate(std::string& problem, int& freeBlocks) const {
         previousSize = z;
         b += z;
     }
-    if (b != kEndMarker) {
+    if (b != END_MARKER) {
         return fail("blocks overrun the end marker", b);
     }
-    const std::uint32_t end = word(kEndMarker + kSizeWord);
-    if ((end & ~kBeforeFree) != 0 || ((end & kBeforeFree) != 0) != previousFree ||
-        (previousFree && word(kEndMarker + kPrevSize) != previousSize)) {
-        return fail("end marker damaged", kEndMarker);
+    const std::uint32_t end = word(END_MARKER + SIZE_WORD);
+    if ((end & ~BEFORE_FREE) != 0 || ((end & BEFORE_FREE) != 0) != previousFree ||
+        (previousFree && word(END_MARKER + PREV_SIZE) != previousSize)) {
+        return fail("end marker damaged", END_MARKER);
     }
     // Free lists: linked both ways, every member free and in its own class.
     int listed = 0;
-    for (int k = 0; k < kClassNumber; ++k) {
+    for (int k = 0; k < CLASS_NUMBER; ++k) {
         const Offset s = sentinel(k);
         Offset prev = s;
-        for (Offset f = word(s + kNextFree); f != s; prev = f, f = word(f + kNextFree)) {
-            if (f < kFirstBlock || f >= kEndMarker || f % 16 != 8) {
+        for (Offset f = word(s + NEXT_FREE); f != s; prev = f, f = word(f + NEXT_FREE)) {
+            if (f < FIRST_BLOCK || f >= END_MARKER || f % 16 != 8) {
                 return fail("free list link out of the heap", f);
             }
-            if (word(f + kPrevFree) != prev) {
+            if (word(f + PREV_FREE) != prev) {
                 return fail("free list back link broken", f);
             }
-            if (!(word(f + kSizeWord) & kFree)) {
+            if (!(word(f + SIZE_WORD) & FREE)) {
                 return fail("used block on a free list", f);
             }
             if (MemoryManager::sizeClass(sizeOf(f) - 4) != k) {
@@ -348,10 +348,10 @@ bool Heap::validate(std::string& problem, int& freeBlocks) const {
                 return fail("free list longer than the free blocks (a cycle?)", f);
             }
         }
-        if (word(s + kPrevFree) != prev) {
+        if (word(s + PREV_FREE) != prev) {
             return fail("sentinel's last link broken", s);
         }
-        if (((nonEmpty(k / 64) >> (k % 64)) & 1) != (word(s + kNextFree) != s)) {
+        if (((nonEmpty(k / 64) >> (k % 64)) & 1) != (word(s + NEXT_FREE) != s)) {
             return fail("non-empty bit disagrees with the list", s);
         }
     }
@@ -410,9 +410,9 @@ LargeHeader* takeKept(std::size_t mapping) {
 
 void* allocateLarge(std::size_t size) {
     const std::size_t rounded = (size + 15) & ~std::size_t{15};
-    const std::size_t mapping = (rounded + kLargeHeader + 65535) & ~std::size_t{65535};
+    const std::size_t mapping = (rounded + LARGE_HEADER + 65535) & ~std::size_t{65535};
     const bool representable = rounded >= size && mapping > rounded;
-    if (representable && rounded <= MemoryManager::kKeptLargest) {
+    if (representable && rounded <= MemoryManager::KEPT_LARGEST) {
         acquire(gLargeLock);
         LargeHeader* header = takeKept(mapping);
         if (header) {
@@ -422,7 +422,7 @@ void* allocateLarge(std::size_t size) {
         }
         release(gLargeLock);
         if (header) {
-            return reinterpret_cast<unsigned char*>(header) + kLargeHeader;
+            return reinterpret_cast<unsigned char*>(header) + LARGE_HEADER;
         }
     }
     void* p = representable
@@ -440,24 +440,24 @@ void* allocateLarge(std::size_t size) {
     addToRing(gLargeList, header);
     gReservedBytes += rounded;
     release(gLargeLock);
-    return static_cast<unsigned char*>(p) + kLargeHeader;
+    return static_cast<unsigned char*>(p) + LARGE_HEADER;
 }
 
-// A freed block up to kKeptLargest is kept for the next request of about its size, since the game frees and
+// A freed block up to KEPT_LARGEST is kept for the next request of about its size, since the game frees and
 // makes pictures and buffers of the same sizes at every screen change and a fresh mapping costs two system
 // calls, a page fault per page touched and a TLB flush on every core. The oldest kept blocks go back to the
-// system once the kept ones exceed kKeptLargeBytes; larger blocks go back at once.
+// system once the kept ones exceed KEPT_LARGE_BYTES; larger blocks go back at once.
 void deallocateLarge(void* pointer) {
-    auto* header = reinterpret_cast<LargeHeader*>(static_cast<unsigned char*>(pointer) - kLargeHeader);
+    auto* header = reinterpret_cast<LargeHeader*>(static_cast<unsigned char*>(pointer) - LARGE_HEADER);
     LargeHeader* giveBack = nullptr; // a chain through `next`
     acquire(gLargeLock);
     removeFromRing(gLargeList, header);
     gReservedBytes -= header->size;
-    if (header->size <= MemoryManager::kKeptLargest) {
+    if (header->size <= MemoryManager::KEPT_LARGEST) {
         addToRing(gKeptList, header);
         gKeptBytes += header->mapping;
         gReservedBytes += header->mapping;
-        while (gKeptBytes > MemoryManager::kKeptLargeBytes) {
+        while (gKeptBytes > MemoryManager::KEPT_LARGE_BYTES) {
             LargeHeader* oldest = gKeptList->previous;
             removeFromRing(gKeptList, oldest);
             gKeptBytes -= oldest->mapping;
@@ -491,7 +491,7 @@ int MemoryManager::sizeClass(std::size_t s) {
 
 void* MemoryManager::allocate(std::size_t size) {
     void* r = nullptr;
-    if (size <= kLargeThreshold) {
+    if (size <= LARGE_THRESHOLD) {
         const std::size_t rounded = ((size + 4 + 15) & ~std::size_t{15}) - 4;
         for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap && !r; heap = heap.next()) {
             if (tryAcquire(heap.lock())) { // a busy heap is skipped, never waited for
@@ -503,9 +503,9 @@ void* MemoryManager::allocate(std::size_t size) {
             Heap heap = Heap::create();
             r = heap.allocate(rounded); // nobody else sees this heap yet
             acquire(gHeapListLock);
-            heap.pointerAt(kNextHeapField) = gHeapList.load(std::memory_order_relaxed);
+            heap.pointerAt(NEXT_HEAP_FIELD) = gHeapList.load(std::memory_order_relaxed);
             gHeapList.store(heap.base(), std::memory_order_release);
-            gReservedBytes += kHeapSize;
+            gReservedBytes += HEAP_SIZE;
             ++gHeapNumber;
             release(gHeapListLock);
         }
@@ -608,7 +608,7 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     }
     if (!ringOk) {
         what = "large block ring broken";
-    } else if (reserved != static_cast<std::size_t>(heaps) * kHeapSize + largeBytes) {
+    } else if (reserved != static_cast<std::size_t>(heaps) * HEAP_SIZE + largeBytes) {
         what = "reserved bytes disagree with the heaps and large blocks";
     } else {
         return true;

@@ -9,8 +9,8 @@ namespace Sequence::Free {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kNumberTint = 0xFFFFEE5Eu;
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+constexpr std::uint32_t NUMBER_TINT = 0xFFFFEE5Eu;
 
 class Sentence {
 public:
@@ -19,17 +19,17 @@ public:
 
     // A word picture of the clear-condition sheet at its own size.
     void word(int px, int py, int sx, int sy, int w, int h) {
-        pieces.push_back({SentencePiece::CLEARCOND, px, py, sx, sy, w, h, w, h, kWhite, false});
+        pieces.push_back({SentencePiece::CLEARCOND, px, py, sx, sy, w, h, w, h, WHITE, false});
     }
 
     void number(int v) {
         auto big = [&](int px, int d) {
             pieces.push_back({SentencePiece::CLEARCOND, px, 548, d < 5 ? 40 : 0, 96 + 30 * (d % 5), 40, 30,
-                              40, 30, kNumberTint, false});
+                              40, 30, NUMBER_TINT, false});
         };
         auto small = [&](int px, int d) {
             pieces.push_back({SentencePiece::CLEARCOND, px, 548, d < 5 ? 47 : 7, 96 + 30 * (d % 5), 24, 30,
-                              20, 30, kNumberTint, false});
+                              20, 30, NUMBER_TINT, false});
         };
         if (v < 0 || v >= 1000) {
             return; // no room for such a number
@@ -62,9 +62,9 @@ public:
                 int glyphX = 0;
                 int glyphY = 0;
                 BoardCells::glyphCell(moji, glyphX, glyphY);
-                pieces.push_back({SentencePiece::PANEL, x, 543, 1400, 218, 40, 42, 40, 42, kWhite, true});
+                pieces.push_back({SentencePiece::PANEL, x, 543, 1400, 218, 40, 42, 40, 42, WHITE, true});
                 pieces.push_back({SentencePiece::MOJI, x, 543, glyphX, glyphY, BoardCells::GLYPH_CELL,
-                                  BoardCells::GLYPH_CELL, 40, 40, kWhite, false});
+                                  BoardCells::GLYPH_CELL, 40, 40, WHITE, false});
                 x += 40;
             }
         }

@@ -20,20 +20,20 @@ namespace Sequence::Free {
 
 namespace {
 
-constexpr std::uint32_t kTextColor = 0xFF033547u;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t TEXT_COLOR = 0xFF033547u;
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
 
-constexpr SpriteCell kSeriesRows[] = {
+constexpr SpriteCell SERIES_ROWS[] = {
     Cells::sequence_free::SERIES_1, Cells::sequence_free::SERIES_2, Cells::sequence_free::SERIES_3,
     Cells::sequence_free::SERIES_4, Cells::sequence_free::SERIES_5, Cells::sequence_free::SERIES_6,
     Cells::sequence_free::SERIES_7, Cells::sequence_free::SERIES_8, Cells::sequence_free::SERIES_9};
-constexpr SpriteCell kScoreDigits[] = {
+constexpr SpriteCell SCORE_DIGITS[] = {
     Cells::sequence_free::SCORE_DIGIT_0, Cells::sequence_free::SCORE_DIGIT_1,
     Cells::sequence_free::SCORE_DIGIT_2, Cells::sequence_free::SCORE_DIGIT_3,
     Cells::sequence_free::SCORE_DIGIT_4, Cells::sequence_free::SCORE_DIGIT_5,
     Cells::sequence_free::SCORE_DIGIT_6, Cells::sequence_free::SCORE_DIGIT_7,
     Cells::sequence_free::SCORE_DIGIT_8, Cells::sequence_free::SCORE_DIGIT_9};
-static_assert(std::size(kSeriesRows) == SelectMenu::kSeriesNumber);
+static_assert(std::size(SERIES_ROWS) == SelectMenu::SERIES_NUMBER);
 
 class DrawnSeriesSelectView : public SeriesSelectView {
 public:
@@ -80,7 +80,7 @@ public:
         const int series = menu.series();
         const bool grid = menu.isStageMode();
 
-        fillScreenRect(*mBack, 800, 600, kWhite);
+        fillScreenRect(*mBack, 800, 600, WHITE);
         drawSprite(0, *mBack, static_cast<int>(400 * t - 387), 97, Cells::sequence_free::DETAIL_PANEL);
         const int gridX = static_cast<int>(359 * t + 50);
         drawSprite(0, *mBack, gridX, 74, Cells::sequence_free::GRID_PANEL);
@@ -89,8 +89,8 @@ public:
         drawGrid(screen, t);
 
         drawSprite(0, *mFront, static_cast<int>(335 * t + 479), 24, Cells::sequence_free::SERIES_PANEL);
-        for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
-            drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, kSeriesRows[i]);
+        for (int i = 0; i < SelectMenu::SERIES_NUMBER; ++i) {
+            drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, SERIES_ROWS[i]);
             if (screen.isSeriesCleared(i)) {
                 drawSprite(0, *mFront, static_cast<int>(335 * t + 505), 71 + 51 * i,
                            Cells::sequence_free::SERIES_CLEARED);
@@ -104,7 +104,7 @@ public:
         drawSprite(0, *mFront, 5, 4, Cells::sequence_free::HEADER_BAR, 0xFFB5DBFFu);
         drawSprite(0, *mFront, 5, 529, Cells::sequence_free::HEADER_BAR, 0xFFB5DBFFu);
         drawSprite(0, *mFront, 48, 9, Cells::sequence_free::HEADER_TITLE);
-        drawSprite(0, *mFront, 492, 13, kSeriesRows[series]);
+        drawSprite(0, *mFront, 492, 13, SERIES_ROWS[series]);
         if (grid && screen.stageCount() > 20 && frame % 70 < 50) {
             if (rowsHiddenAbove(menu.scroll())) {
                 drawSprite(0, *mFront, 584, 73, Cells::sequence_free::ARROW_UP);
@@ -163,7 +163,7 @@ private:
             cardPosition(place, t, x, y);
             const StageEntry& entry = screen.entry(i);
             const bool scored = save.getScore(entry.stageNumber()) != 0;
-            drawSprite(0, *mBack, x, y, Cells::sequence_free::CARD, scored ? kWhite : 0xFF8FA1C7u);
+            drawSprite(0, *mBack, x, y, Cells::sequence_free::CARD, scored ? WHITE : 0xFF8FA1C7u);
             if (screen.isStageUnlocked(i)) {
                 int sx = 0;
                 int sy = 0;
@@ -189,11 +189,11 @@ private:
         if (k >= 0 && mChara) {
             drawSprite(0, *mChara, -50, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
         }
-        mText->add(29, 105, difficultyName(entry), kTextColor);
+        mText->add(29, 105, difficultyName(entry), TEXT_COLOR);
         if (!isUnlocked(entry, screen.unlockLevel())) {
             return;
         }
-        mText->add(120, 105, entry.name, kTextColor);
+        mText->add(120, 105, entry.name, TEXT_COLOR);
         for (const SentencePiece& piece : clearSentence(entry.clearType)) {
             SpriteDrawer& drawer = piece.sheet == SentencePiece::PANEL  ? *mPanel
                                    : piece.sheet == SentencePiece::MOJI ? *mMoji
@@ -206,7 +206,7 @@ private:
         int value = mServices.saveData().getScore(entry.stageNumber());
         int x = 350;
         do {
-            drawSprite(0, *mFront, x, 490, kScoreDigits[value % 10]);
+            drawSprite(0, *mFront, x, 490, SCORE_DIGITS[value % 10]);
             value /= 10;
             x -= 13;
         } while (value > 0);

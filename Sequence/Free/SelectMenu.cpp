@@ -13,7 +13,7 @@ SelectMenu::SelectMenu() = default;
 SelectMenu::SelectMenu(const int selection[4])
     : mSeries(selection[0]), mStageIndex(selection[1]), mCursor(selection[2]), mScroll(selection[3]),
       mSlide(0), mStageMode(true) {
-    VZ_ASSERT(mSeries >= 0 && mSeries < kSeriesNumber && "Free : no such series to resume.");
+    VZ_ASSERT(mSeries >= 0 && mSeries < SERIES_NUMBER && "Free : no such series to resume.");
 }
 
 void SelectMenu::advance() {
@@ -43,9 +43,9 @@ SelectMenu::Event SelectMenu::update(const MenuKeys& keys, std::span<const std::
 }
 
 SelectMenu::Event SelectMenu::handleSeriesKeys(const MenuKeys& keys, SoundSink& sound) {
-    static constexpr MenuCursor kSeriesList{kSeriesNumber, MenuCursor::Ends::WRAP,
+    static constexpr MenuCursor SERIES_LIST{SERIES_NUMBER, MenuCursor::Ends::WRAP,
                                             MenuCursor::Axis::VERTICAL};
-    switch (kSeriesList.step(mSeries, keys)) {
+    switch (SERIES_LIST.step(mSeries, keys)) {
     case MenuCursor::Action::MOVED:
         sound.playSe(Se::MENU_MOVE);
         mStageIndex = mCursor = mScroll = 0;
@@ -75,10 +75,10 @@ SelectMenu::Event SelectMenu::handleGridKeys(const MenuKeys& keys, std::span<con
         moveRow(+1, count, sound);
     } else if (keys.right) {
         if (mStageIndex < count - 1) {
-            if (mStageIndex % kColumns == kColumns - 1) {
+            if (mStageIndex % COLUMNS == COLUMNS - 1) {
                 // From the last column on to the first one of the next row.
-                mStageIndex -= kColumns - 1;
-                mCursor -= kColumns - 1;
+                mStageIndex -= COLUMNS - 1;
+                mCursor -= COLUMNS - 1;
                 moveRow(+1, count, sound);
             } else {
                 sound.playSe(Se::MENU_MOVE);
@@ -88,10 +88,10 @@ SelectMenu::Event SelectMenu::handleGridKeys(const MenuKeys& keys, std::span<con
         }
     } else if (keys.left) {
         if (mStageIndex > 0) {
-            if (mStageIndex % kColumns == 0) {
+            if (mStageIndex % COLUMNS == 0) {
                 // From the first column back to the last one of the row above.
-                mStageIndex += kColumns - 1;
-                mCursor += kColumns - 1;
+                mStageIndex += COLUMNS - 1;
+                mCursor += COLUMNS - 1;
                 moveRow(-1, count, sound);
             } else {
                 sound.playSe(Se::MENU_MOVE);
@@ -118,21 +118,21 @@ SelectMenu::Event SelectMenu::handleGridKeys(const MenuKeys& keys, std::span<con
 }
 
 void SelectMenu::moveRow(int d, int count, SoundSink& sound) {
-    const int row = mStageIndex / kColumns;
-    if (count == 0 || (d < 0 && row == 0) || (d > 0 && row == (count - 1) / kColumns)) {
+    const int row = mStageIndex / COLUMNS;
+    if (count == 0 || (d < 0 && row == 0) || (d > 0 && row == (count - 1) / COLUMNS)) {
         return;
     }
     sound.playSe(Se::MENU_MOVE);
-    mStageIndex += kColumns * d;
-    const int cursorRow = mCursor / kColumns;
-    if ((d < 0 && cursorRow == 0) || (d > 0 && cursorRow == kVisibleRows - 1)) {
+    mStageIndex += COLUMNS * d;
+    const int cursorRow = mCursor / COLUMNS;
+    if ((d < 0 && cursorRow == 0) || (d > 0 && cursorRow == VISIBLE_ROWS - 1)) {
         mScroll -= d; // the grid moves under a cursor that stays
     } else {
-        mCursor += kColumns * d;
+        mCursor += COLUMNS * d;
     }
     if (mStageIndex > count - 1) {
         mStageIndex = count - 1;
-        mCursor = mCursor / kColumns * kColumns + (count - 1) % kColumns;
+        mCursor = mCursor / COLUMNS * COLUMNS + (count - 1) % COLUMNS;
     }
 }
 

@@ -14,9 +14,9 @@ namespace Sequence::Free {
 // the screen goes when it leaves.
 class SelectMenu {
 public:
-    static constexpr int kSeriesNumber = 9;
-    static constexpr int kColumns = 4;
-    static constexpr int kVisibleRows = 5;
+    static constexpr int SERIES_NUMBER = 9;
+    static constexpr int COLUMNS = 4;
+    static constexpr int VISIBLE_ROWS = 5;
     enum class Exit { NONE, TITLE, GAME };
     // What the screen has to do after handling the keys.
     enum class Event { NONE, SERIES_CHANGED, GRID_OPENED, GRID_CLOSED, GAME_CHOSEN };

@@ -27,7 +27,7 @@ SeriesSelect::SeriesSelect(bool resume, ScreenServices& services, ViewMaker make
     mView = makeView ? makeView(services, *this) : std::make_unique<SeriesSelectView>();
     const SaveData& save = services.saveData();
     mUnlockLevel = Free::unlockLevel(save);
-    for (int i = 0; i < SelectMenu::kSeriesNumber; ++i) {
+    for (int i = 0; i < SelectMenu::SERIES_NUMBER; ++i) {
         mSeriesCleared[static_cast<std::size_t>(i)] = save.isSeriesCleared(i + 1);
     }
     takeSeries();
@@ -75,7 +75,7 @@ Base* SeriesSelect::update(Parent*) {
             mSelected.select(nullptr);
             break;
         case SelectMenu::Event::GAME_CHOSEN:
-            for (int picture : kGameTextures) {
+            for (int picture : GAME_TEXTURES) {
                 mServices->requestPicture(picture);
             }
             break;

@@ -61,7 +61,7 @@ private:
     unsigned mRepeat[4] = {};
     SelectMenu mMenu;
     int mUnlockLevel = 0;
-    std::array<bool, SelectMenu::kSeriesNumber> mSeriesCleared{};
+    std::array<bool, SelectMenu::SERIES_NUMBER> mSeriesCleared{};
     std::vector<StageEntry*> mEntries;   // the series' stages in list order
     std::vector<std::uint8_t> mUnlocked; // one flag per stage
     std::unique_ptr<SeriesSelectView> mView;

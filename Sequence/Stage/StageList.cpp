@@ -15,7 +15,7 @@ struct Difficulty {
     const char* code;
     const char* name;
 };
-constexpr Difficulty kDifficulties[] = {
+constexpr Difficulty DIFFICULTIES[] = {
     {"E", "EASY"}, {"N", "NORMAL"}, {"H", "HARD"}, {"L", "LUNATIC"}, {"X", "EXTRA"},
 };
 
@@ -141,8 +141,8 @@ int StageEntry::stageNumber() const {
 }
 
 int difficultyIndex(const StageEntry& entry) {
-    for (int i = 0; i < static_cast<int>(std::size(kDifficulties)); ++i) {
-        if (entry.difficulty == kDifficulties[i].code) {
+    for (int i = 0; i < static_cast<int>(std::size(DIFFICULTIES)); ++i) {
+        if (entry.difficulty == DIFFICULTIES[i].code) {
             return i;
         }
     }
@@ -151,7 +151,7 @@ int difficultyIndex(const StageEntry& entry) {
 
 const char* difficultyName(const StageEntry& entry) {
     const int i = difficultyIndex(entry);
-    return i < 0 ? "" : kDifficulties[i].name;
+    return i < 0 ? "" : DIFFICULTIES[i].name;
 }
 
 void StageList::add(StageEntry entry) {

@@ -68,7 +68,7 @@ void nextLine(StoryBoard& board) {
         return;
     }
     SaveData& save = board.services().saveData();
-    if (d.number >= 0 && d.number < SaveData::kViewedNumber) {
+    if (d.number >= 0 && d.number < SaveData::VIEWED_NUMBER) {
         save.viewed[d.number] = true;
     }
     save.save();

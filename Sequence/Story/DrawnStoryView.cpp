@@ -19,8 +19,8 @@ namespace Sequence::Story {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kTextColor = 0xFF033547u;
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+constexpr std::uint32_t TEXT_COLOR = 0xFF033547u;
 constexpr std::uint32_t UNCLEARED_CARD = 0xFFFF6666u;
 constexpr std::uint32_t BAR_TINT = 0xFFFFCCDDu;
 struct IllustCells {
@@ -40,7 +40,7 @@ constexpr SpriteCell CLOSED_CHAPTER_ROWS[] = {
     Cells::sequence_story::CHAPTER_1,        Cells::sequence_story::CHAPTER_2_CLOSED,
     Cells::sequence_story::CHAPTER_3_CLOSED, Cells::sequence_story::CHAPTER_4_CLOSED,
     Cells::sequence_story::CHAPTER_5_CLOSED, Cells::sequence_story::CHAPTER_6_CLOSED};
-constexpr SpriteCell kScoreDigits[] = {
+constexpr SpriteCell SCORE_DIGITS[] = {
     Cells::sequence_story::SCORE_DIGIT_0, Cells::sequence_story::SCORE_DIGIT_1,
     Cells::sequence_story::SCORE_DIGIT_2, Cells::sequence_story::SCORE_DIGIT_3,
     Cells::sequence_story::SCORE_DIGIT_4, Cells::sequence_story::SCORE_DIGIT_5,
@@ -142,7 +142,7 @@ private:
             const StageEntry* entry = board.entryAt(board.chapter, slot);
             const bool cleared = entry && save.getScore(entry->stageNumber()) != 0;
             drawSprite(0, *mBack, card.x, card.y, Cells::sequence_story::CARD,
-                       cleared || locked ? kWhite : UNCLEARED_CARD);
+                       cleared || locked ? WHITE : UNCLEARED_CARD);
             if (locked) {
                 drawSprite(0, *mBack, card.x + 2, card.y + 3, Cells::sequence_story::LOCKED_CARD);
             } else if (entry) {
@@ -161,7 +161,7 @@ private:
         if (!entry) {
             return;
         }
-        mText->add(54, 105, entry->name, kTextColor);
+        mText->add(54, 105, entry->name, TEXT_COLOR);
         for (const Free::SentencePiece& piece : Free::clearSentence(entry->clearType)) {
             SpriteDrawer& d = piece.sheet == Free::SentencePiece::PANEL  ? *mPanel
                               : piece.sheet == Free::SentencePiece::MOJI ? *mMoji
@@ -173,7 +173,7 @@ private:
         int value = mServices.saveData().getScore(entry->stageNumber());
         int x = 220;
         do {
-            drawSprite(0, *mBack, x, 490, kScoreDigits[value % 10]);
+            drawSprite(0, *mBack, x, 490, SCORE_DIGITS[value % 10]);
             value /= 10;
             x -= 13;
         } while (value > 0);
@@ -181,7 +181,7 @@ private:
         const int k = characterCell(entry->stageNumber(), towerTop);
         drawSprite(0, *mChara, 200, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
         drawSprite(0, *mFront, 370, 385, Cells::sequence_story::MEMO_BALLOON);
-        mMemo->add(420, 420, entry->memo, kTextColor);
+        mMemo->add(420, 420, entry->memo, TEXT_COLOR);
     }
 
     void drawChapterScreen(const StoryBoard& board, bool cardsShown) {
@@ -189,7 +189,7 @@ private:
         const bool listAtRest = !board.stageMode && board.slide == 20;
         const bool gridAtRest = board.stageMode && board.slide == 0;
 
-        fillScreenRect(*mBack, 800, 600, kWhite);
+        fillScreenRect(*mBack, 800, 600, WHITE);
         const Point detail = detailPanelPosition(t);
         drawSprite(0, *mBack, detail.x, detail.y, 360, 360, Cells::sequence_story::DETAIL_PANEL);
         const Point grid = gridPanelPosition(t);
@@ -251,11 +251,10 @@ private:
         const TitleCard card = titleCard(d.introCount, scene);
         if (card.sceneShown) {
             const SceneAlphas alpha = sceneAlphas(d.outroCount);
-            const std::uint32_t pieces = withAlpha(alpha.pieces, kWhite);
+            const std::uint32_t pieces = withAlpha(alpha.pieces, WHITE);
             fillScreenRect(*mSceneFrame, 800, 600, withAlpha(alpha.veil, 0));
             drawSprite(0, *mSceneFrame, 83, 65, Cells::sequence_story::SCENE_FRAME, pieces);
-            drawSprite(0, *mBackground, 98, 80, 0, 0, 600, 450, 600, 450,
-                       withAlpha(alpha.background, kWhite));
+            drawSprite(0, *mBackground, 98, 80, 0, 0, 600, 450, 600, 450, withAlpha(alpha.background, WHITE));
             drawSprite(0, *mSceneBox, 123, 350, Cells::sequence_story::TEXT_BOX, pieces);
             const int speaker = d.currentSpeaker();
             const SceneLine* line = d.currentLine();
@@ -276,13 +275,13 @@ private:
                            360, pieces);
             }
             if (line) {
-                mSceneText->add(150, 410, line->word, withAlpha(alpha.pieces, kTextColor));
+                mSceneText->add(150, 410, line->word, withAlpha(alpha.pieces, TEXT_COLOR));
             }
         }
         if (d.introCount > 0) {
             fillScreenRect(*mSceneTitle, 800, 600, withAlpha(card.veilAlpha, 0));
             drawSprite(0, *mSceneTitle, 170, 265, 0, 35 * scene, 454, 35, 454, 35,
-                       withAlpha(card.titleAlpha, kWhite));
+                       withAlpha(card.titleAlpha, WHITE));
         }
         mSceneFrame->draw();
         mBackground->draw();

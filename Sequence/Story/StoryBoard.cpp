@@ -224,7 +224,7 @@ void StoryBoard::handleGridKeys(const MenuKeys& keys) {
         sound.playSe(Se::DECIDE);
         exitTo = EXIT_STAGE;
         fade = -20;
-        for (int picture : kGameTextures) {
+        for (int picture : GAME_TEXTURES) {
             mServices->requestPicture(picture);
         }
     }

@@ -18,8 +18,8 @@ namespace Sequence::Tutorial {
 
 namespace {
 
-constexpr int kFirstLesson = 1101;
-constexpr std::uint32_t kTextColor = 0xFF033547u;
+constexpr int FIRST_LESSON = 1101;
+constexpr std::uint32_t TEXT_COLOR = 0xFF033547u;
 
 class DrawnLessonView : public LessonView {
 public:
@@ -55,8 +55,8 @@ public:
         drawSprite(0, *mBack, 474, 87 + 52 * lesson, Cells::sequence_tutorial::LESSON_GLOW,
                    menuGlowColor(frame));
         // The marks go by stage number, whatever order the list gives the lessons.
-        for (int i = 0; i < LessonMenu::kLessonNumber; ++i) {
-            if (save.getScore(kFirstLesson + i) > 0) {
+        for (int i = 0; i < LessonMenu::LESSON_NUMBER; ++i) {
+            if (save.getScore(FIRST_LESSON + i) > 0) {
                 drawSprite(0, *mBack, 485, 96 + 52 * i, Cells::sequence_tutorial::LESSON_CLEARED);
             }
         }
@@ -69,7 +69,7 @@ public:
                    0xFFFFFFFFu, static_cast<float>(angle));
 
         if (selected) {
-            mText->add(100, 126, selected->name, kTextColor);
+            mText->add(100, 126, selected->name, TEXT_COLOR);
         }
         const int swing = menuCursorSwing(frame);
         drawSprite(0, *mSelector, 445 - swing, 90 + 52 * lesson, 55, 39, Cells::game_selector::ARROW);

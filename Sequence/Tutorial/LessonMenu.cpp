@@ -14,8 +14,8 @@ void LessonMenu::advance() {
 }
 
 bool LessonMenu::handleKeys(const MenuKeys& keys, bool canPlay, SoundSink& sound) {
-    static constexpr MenuCursor kLessons{kLessonNumber, MenuCursor::Ends::WRAP, MenuCursor::Axis::VERTICAL};
-    switch (kLessons.step(mLesson, keys)) {
+    static constexpr MenuCursor LESSONS{LESSON_NUMBER, MenuCursor::Ends::WRAP, MenuCursor::Axis::VERTICAL};
+    switch (LESSONS.step(mLesson, keys)) {
     case MenuCursor::Action::MOVED:
         sound.playSe(Se::MENU_MOVE);
         return false;

@@ -10,7 +10,7 @@ namespace Sequence::Tutorial {
 // screen goes when it leaves.
 class LessonMenu {
 public:
-    static constexpr int kLessonNumber = 8;
+    static constexpr int LESSON_NUMBER = 8;
     enum class Exit { NONE, TITLE, GAME };
 
     // A fresh menu starts on the first lesson; a resumed one on the lesson that was played.

@@ -13,7 +13,7 @@ namespace Sequence::Tutorial {
 
 namespace {
 
-constexpr int kLessonSeries = 11;
+constexpr int LESSON_SERIES = 11;
 
 // The lesson to open on: the one played last when coming back from a game.
 int startLesson(bool resume, ScreenServices& services) {
@@ -21,7 +21,7 @@ int startLesson(bool resume, ScreenServices& services) {
         return 0;
     }
     const int lesson = services.selection()[0];
-    VZ_ASSERT(lesson >= 0 && lesson < LessonMenu::kLessonNumber && "Tutorial : no such lesson to resume.");
+    VZ_ASSERT(lesson >= 0 && lesson < LessonMenu::LESSON_NUMBER && "Tutorial : no such lesson to resume.");
     return lesson;
 }
 
@@ -31,7 +31,7 @@ Tutorial::Tutorial(bool resume, ScreenServices& services, ViewMaker makeView)
     : mServices(&services), mMenu(startLesson(resume, services)), mSelected(services) {
     services.playBgm(Bgm::MENU);
     mView = makeView ? makeView(services, *this) : std::make_unique<LessonView>();
-    for (auto& [series, entry] : services.stageList().series(kLessonSeries)) {
+    for (auto& [series, entry] : services.stageList().series(LESSON_SERIES)) {
         mEntries.push_back(&entry);
     }
 }
@@ -58,7 +58,7 @@ Base* Tutorial::update(Parent*) {
         selectLesson();
         if (mMenu.handleKeys(mServices->menuKeys(mRepeat), mSelected.get() != nullptr,
                              mServices->effects())) {
-            for (int picture : kGameTextures) {
+            for (int picture : GAME_TEXTURES) {
                 mServices->requestPicture(picture);
             }
         }

@@ -12,8 +12,8 @@ namespace VuroZiv::Pxml {
 namespace {
 
 // The smallest element record: name offset, attribute count and child count.
-constexpr std::size_t kMinimumElementBytes = 12;
-constexpr std::size_t kAttributeBytes = 8;
+constexpr std::size_t MINIMUM_ELEMENT_BYTES = 12;
+constexpr std::size_t ATTRIBUTE_BYTES = 8;
 
 // An element whose children are being read; they wait in mPendingChildren from childBase on.
 struct OpenElement {
@@ -41,7 +41,7 @@ public:
         bool started = false;
         if (read(tableStart)) {
             loadStringTable(tableStart);
-            if (readCount(count, kMinimumElementBytes)) {
+            if (readCount(count, MINIMUM_ELEMENT_BYTES)) {
                 mOpen.push_back({root, count, 0});
                 started = true;
             }
@@ -62,7 +62,7 @@ public:
             }
             const bool complete = readAttributes(element);
             std::int32_t children = 0;
-            if (!complete || !readCount(children, kMinimumElementBytes)) {
+            if (!complete || !readCount(children, MINIMUM_ELEMENT_BYTES)) {
                 mPendingChildren.push_back(element);
                 break;
             }
@@ -127,7 +127,7 @@ private:
 
     bool readAttributes(ElementImpl& element) {
         std::int32_t count = 0;
-        if (!readCount(count, kAttributeBytes)) {
+        if (!readCount(count, ATTRIBUTE_BYTES)) {
             return false;
         }
         if (count == 0) {

@@ -13,12 +13,12 @@ namespace VuroZiv::Pxml {
 
 namespace {
 
-constexpr char kMagic[] = "PXML";
+constexpr char MAGIC[] = "PXML";
 
 class BinaryWriter {
 public:
     void run(const ElementImpl& root, Array<char>* out) {
-        mBytes.assign(kMagic, kMagic + 4);
+        mBytes.assign(MAGIC, MAGIC + 4);
         put(0); // the string table's offset, known at the end
         put(namedChildren(root));
         // Depth first without recursion, so that a document read from deeply nested text can be written.

@@ -31,7 +31,7 @@ constexpr std::array<ByteClass, 256> makeClasses() {
     return classes;
 }
 
-constexpr std::array<ByteClass, 256> kClasses = makeClasses();
+constexpr std::array<ByteClass, 256> CLASSES = makeClasses();
 
 enum TagKind { TAG_BEGIN, TAG_END, TAG_EMPTY, TAG_SKIPPED };
 
@@ -117,13 +117,13 @@ private:
     // lead byte leaves it (the last byte's trail is the first NUL, and the second stops the scan).
     static bool skipName(const Byte*& p, const Byte* end) {
         for (;;) {
-            while (kClasses[*p] == NAME) {
+            while (CLASSES[*p] == NAME) {
                 ++p;
             }
             if (p >= end) {
                 return false;
             }
-            if (kClasses[*p] != LEAD) {
+            if (CLASSES[*p] != LEAD) {
                 return true;
             }
             p += 2;
@@ -142,7 +142,7 @@ private:
             if (static_cast<Byte>(b - 1) < 0x7F) {
                 ++p;
             } else if (b != 0) {
-                p += kClasses[b] == LEAD ? 2 : 1;
+                p += CLASSES[b] == LEAD ? 2 : 1;
             } else if (p >= end) {
                 return false;
             } else {
@@ -179,7 +179,7 @@ private:
                 kind = TAG_SKIPPED;
                 ++p;
                 goto declaration;
-            } else if (kClasses[b] != SEPARATOR) {
+            } else if (CLASSES[b] != SEPARATOR) {
                 mTagName = p;
                 break;
             } else {
@@ -203,7 +203,7 @@ private:
                 return kind;
             }
             const Byte b = *p;
-            if (kClasses[b] != SEPARATOR) {
+            if (CLASSES[b] != SEPARATOR) {
                 break;
             }
             ++p;
@@ -242,7 +242,7 @@ private:
                 mTagAttributes.push_back(attribute);
                 goto between;
             }
-            if (kClasses[b] != SEPARATOR) {
+            if (CLASSES[b] != SEPARATOR) {
                 attribute.value = p;
                 if (!skipName(p, end)) {
                     return kind;
@@ -272,7 +272,7 @@ private:
                 ++p;
                 goto afterEquals;
             }
-            if (b == '>' || kClasses[b] != SEPARATOR) {
+            if (b == '>' || CLASSES[b] != SEPARATOR) {
                 attribute.value = attribute.valueEnd = nullptr;
                 mTagAttributes.push_back(attribute);
                 if (b == '>') {

@@ -11,10 +11,10 @@ using Action = MenuCursor::Action;
 using Ends = MenuCursor::Ends;
 using Axis = MenuCursor::Axis;
 
-const MenuKeys kUp{.up = true};
-const MenuKeys kDown{.down = true};
-const MenuKeys kLeft{.left = true};
-const MenuKeys kRight{.right = true};
+const MenuKeys UP{.up = true};
+const MenuKeys DOWN{.down = true};
+const MenuKeys LEFT{.left = true};
+const MenuKeys RIGHT{.right = true};
 
 TEST(MenuCursor, MovesStopsOrWrapsAtTheEnds) {
     struct Case {
@@ -28,17 +28,17 @@ TEST(MenuCursor, MovesStopsOrWrapsAtTheEnds) {
     const MenuCursor stop4{4, Ends::STOP, Axis::VERTICAL};
     const MenuCursor row3{3, Ends::STOP, Axis::HORIZONTAL};
     const std::vector<Case> cases = {
-        {wrap4, 1, kDown, Action::MOVED, 2},
-        {wrap4, 0, kUp, Action::MOVED, 3},
-        {wrap4, 3, kDown, Action::MOVED, 0},
-        {stop4, 0, kUp, Action::STAYED, 0},
-        {stop4, 3, kDown, Action::STAYED, 3},
-        {stop4, 2, kUp, Action::MOVED, 1},
+        {wrap4, 1, DOWN, Action::MOVED, 2},
+        {wrap4, 0, UP, Action::MOVED, 3},
+        {wrap4, 3, DOWN, Action::MOVED, 0},
+        {stop4, 0, UP, Action::STAYED, 0},
+        {stop4, 3, DOWN, Action::STAYED, 3},
+        {stop4, 2, UP, Action::MOVED, 1},
         // A menu moves only along its own axis; the other keys leave it alone.
-        {row3, 0, kRight, Action::MOVED, 1},
-        {row3, 2, kRight, Action::STAYED, 2},
-        {row3, 1, kDown, Action::NONE, 1},
-        {wrap4, 1, kLeft, Action::NONE, 1},
+        {row3, 0, RIGHT, Action::MOVED, 1},
+        {row3, 2, RIGHT, Action::STAYED, 2},
+        {row3, 1, DOWN, Action::NONE, 1},
+        {wrap4, 1, LEFT, Action::NONE, 1},
         // One key a frame: previous before next, a cursor key before back, back before confirm.
         {wrap4, 1, {.up = true, .down = true}, Action::MOVED, 0},
         {wrap4, 1, {.down = true, .back = true}, Action::MOVED, 2},

@@ -19,13 +19,13 @@ using namespace VuroZiv::Graphics;
 
 namespace {
 
-constexpr int kDrawers = 16;
-constexpr int kSprites = 2000;
+constexpr int DRAWERS = 16;
+constexpr int SPRITES = 2000;
 
 // 16 table entries, 512 x 512 pictures, and their drawers.
 struct Scene {
     Scene() {
-        for (int i = 0; i < kDrawers; ++i) {
+        for (int i = 0; i < DRAWERS; ++i) {
             entries.push_back(Texture::create(512, 512, true));
         }
         for (Texture& entry : entries) {
@@ -35,8 +35,8 @@ struct Scene {
 
     void frame() {
         Manager::beginDraw();
-        for (int i = 0; i < kSprites; ++i) {
-            SpriteDrawer& drawer = *drawers[std::size_t(i % kDrawers)];
+        for (int i = 0; i < SPRITES; ++i) {
+            SpriteDrawer& drawer = *drawers[std::size_t(i % DRAWERS)];
             int x = (i * 37) % 760;
             int y = (i * 53) % 560;
             switch (i % 16) {
@@ -54,7 +54,7 @@ struct Scene {
                 break;
             }
         }
-        fillScreenRect(*drawers[kDrawers - 1], 800, 600, 0x40000000u);
+        fillScreenRect(*drawers[DRAWERS - 1], 800, 600, 0x40000000u);
         for (auto& drawer : drawers) {
             drawer->draw();
         }
@@ -80,7 +80,7 @@ void BM_BusyFrameBatches(benchmark::State& state) {
     }
     Manager::destroy();
 }
-BENCHMARK(BM_BusyFrameBatches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrameBatches)->Unit(benchmark::MICROSECOND);
 
 void BM_BusyFrameOffscreenOpenGL(benchmark::State& state) {
     GraphicsTest::OffscreenGL gl(800, 600);
@@ -94,7 +94,7 @@ void BM_BusyFrameOffscreenOpenGL(benchmark::State& state) {
     }
     Manager::destroy();
 }
-BENCHMARK(BM_BusyFrameOffscreenOpenGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BusyFrameOffscreenOpenGL)->Unit(benchmark::MILLISECOND)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -42,13 +42,13 @@ void storeSelectionFor(int mode, int stage, const Sequence::StageList& list, int
             }
             ++index;
         }
-        if (series >= 1 && series <= Menu::kSeriesNumber && index < list.series(series).size()) {
+        if (series >= 1 && series <= Menu::SERIES_NUMBER && index < list.series(series).size()) {
             // The grid scrolled just far enough that the stage's row is the last one in view.
-            const int row = index / Menu::kColumns;
-            const int scrolled = std::max(0, row - (Menu::kVisibleRows - 1));
+            const int row = index / Menu::COLUMNS;
+            const int scrolled = std::max(0, row - (Menu::VISIBLE_ROWS - 1));
             selection[0] = series - 1;
             selection[1] = index;
-            selection[2] = index - scrolled * Menu::kColumns;
+            selection[2] = index - scrolled * Menu::COLUMNS;
             selection[3] = -scrolled;
         }
     } else {

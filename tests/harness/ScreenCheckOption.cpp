@@ -1,5 +1,5 @@
 // --screen-check FILE: at every screen change the harness walks the allocator's heaps and writes one line to
-// FILE, "<frame> <screen> <resident kB>", so that a long run can show where memory grows and stop at the
+// FILE, "<frame> <screen> <resident B>", so that a long run can show where memory grows and stop at the
 // first screen after heap damage instead of at the end of an hour.
 #include "HarnessOptions.h"
 
@@ -28,8 +28,8 @@ long residentKb() {
 }
 
 void onTraceLine(std::string_view text) {
-    constexpr std::string_view kScreen = "screen ";
-    if (text.substr(0, kScreen.size()) != kScreen) {
+    constexpr std::string_view SCREEN = "screen ";
+    if (text.substr(0, SCREEN.size()) != SCREEN) {
         return;
     }
     std::string problem;
@@ -40,7 +40,7 @@ void onTraceLine(std::string_view text) {
         // Running on over damaged heaps only hides where the damage began.
         std::_Exit(1);
     }
-    const std::string_view screen = text.substr(kScreen.size());
+    const std::string_view screen = text.substr(SCREEN.size());
     std::fprintf(gLog, "%u %.*s %ld\n", VuroZiv::Trace::frame(), static_cast<int>(screen.size()),
                  screen.data(), residentKb());
     std::fflush(gLog);
@@ -60,10 +60,10 @@ bool acceptScreenCheck(std::string_view value, std::string& error) {
     return true;
 }
 
-const bool kRegistered = Harness::addOption(
+const bool REGISTERED = Harness::addOption(
     {"--screen-check", "FILE",
      "at every screen change walk the allocator's heaps (exit 1 on damage) and write '<frame> <screen> "
-     "<resident kB>' to FILE",
+     "<resident B>' to FILE",
      acceptScreenCheck});
 
 } // namespace

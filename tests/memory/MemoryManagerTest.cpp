@@ -17,7 +17,7 @@ namespace {
 using VuroZiv::MemoryManager;
 
 std::uintptr_t heapOf(const void* p) {
-    return reinterpret_cast<std::uintptr_t>(p) & ~(MemoryManager::kHeapSize - 1);
+    return reinterpret_cast<std::uintptr_t>(p) & ~(MemoryManager::HEAP_SIZE - 1);
 }
 
 void expectConsistent() {
@@ -50,7 +50,7 @@ TEST_F(FreshProcess, TheFirstAllocationCreatesTheFirstHeap) {
             }
             void* p = MemoryManager::allocate(1);
             _exit(MemoryManager::heapNumber() == 1 &&
-                          MemoryManager::reservedBytes() == MemoryManager::kHeapSize && p != nullptr
+                          MemoryManager::reservedBytes() == MemoryManager::HEAP_SIZE && p != nullptr
                       ? 0
                       : 3);
         },
@@ -77,8 +77,8 @@ TEST(MemoryManager, ZeroBytesGiveDistinctAlignedBlocks) {
     void* b = MemoryManager::allocate(0);
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a, b);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % MemoryManager::kAlignment, 0u);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % MemoryManager::kAlignment, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % MemoryManager::ALIGNMENT, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % MemoryManager::ALIGNMENT, 0u);
     MemoryManager::deallocate(a);
     MemoryManager::deallocate(b);
     MemoryManager::deallocate(nullptr);
@@ -105,7 +105,7 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             const std::size_t before = MemoryManager::reservedBytes();
             void* large = MemoryManager::allocate(131073);
             check(MemoryManager::isLargeBlock(large));
-            check(reinterpret_cast<std::uintptr_t>(large) % MemoryManager::kAlignment == 0);
+            check(reinterpret_cast<std::uintptr_t>(large) % MemoryManager::ALIGNMENT == 0);
             check(MemoryManager::reservedBytes() - before == 131088); // the request rounded to 16
             std::memset(large, 0xAB, 131073);
             MemoryManager::deallocate(large);
@@ -116,22 +116,22 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             MemoryManager::deallocate(large);
 
             // Above the size that is kept, a block goes back at once.
-            void* huge = MemoryManager::allocate(MemoryManager::kKeptLargest + 1);
-            std::memset(huge, 1, MemoryManager::kKeptLargest + 1);
+            void* huge = MemoryManager::allocate(MemoryManager::KEPT_LARGEST + 1);
+            std::memset(huge, 1, MemoryManager::KEPT_LARGEST + 1);
             MemoryManager::deallocate(huge);
             check(!mapped(huge));
             check(MemoryManager::reservedBytes() - before == 196608);
 
             // The kept blocks never hold more than their budget: the oldest go back first.
             std::vector<void*> blocks;
-            const std::size_t count = MemoryManager::kKeptLargeBytes / MemoryManager::kKeptLargest + 3;
+            const std::size_t count = MemoryManager::KEPT_LARGE_BYTES / MemoryManager::KEPT_LARGEST + 3;
             for (std::size_t i = 0; i < count; ++i) {
-                blocks.push_back(MemoryManager::allocate(MemoryManager::kKeptLargest));
+                blocks.push_back(MemoryManager::allocate(MemoryManager::KEPT_LARGEST));
             }
             for (void* p : blocks) {
                 MemoryManager::deallocate(p);
             }
-            check(MemoryManager::reservedBytes() - before <= MemoryManager::kKeptLargeBytes);
+            check(MemoryManager::reservedBytes() - before <= MemoryManager::KEPT_LARGE_BYTES);
             check(!mapped(blocks.front()) && mapped(blocks.back()));
             check(MemoryManager::validate());
             MemoryManager::deallocate(small);

@@ -76,9 +76,9 @@ TEST(BinaryReader, ReadsBackTheTreeOfTheText) {
 }
 
 TEST(BinaryReader, DeepNestingNeedsNoStack) {
-    constexpr int kDepth = 200000;
+    constexpr int DEPTH = 200000;
     std::string text;
-    for (int i = 0; i < kDepth; ++i) {
+    for (int i = 0; i < DEPTH; ++i) {
         text += "<a>";
     }
     const auto document = parse(toBinary(parse(text)));
@@ -86,7 +86,7 @@ TEST(BinaryReader, DeepNestingNeedsNoStack) {
     for (auto e = document.getRoot(); e.getChildNumber() == 1; e = e.getChild(0)) {
         ++depth;
     }
-    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(depth, DEPTH);
 }
 
 // A valid file of two elements whose fields can be damaged one at a time.
@@ -115,7 +115,7 @@ TEST_P(BinaryDamage, ReadsUpToTheDamage) {
     EXPECT_EQ(document.isDamaged(), d.reportedDamaged) << d.what;
 }
 
-const Damage kDamages[] = {
+const Damage DAMAGES[] = {
     {"intact", 44, 2, 0, 1, 4, 0, "a[x=a] b", false},
     {"a count that leaves records before the table", 44, 1, 0, 1, 4, 0, "a[x=a]"},
     {"a name offset past the table", 44, 2, 0, 1, 6, 0, "a[x=a]"},
@@ -129,10 +129,10 @@ const Damage kDamages[] = {
     {"a negative child count", 44, 2, 0, 1, 4, -5, "a[x=a] b"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BinaryDamage, testing::ValuesIn(kDamages));
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryDamage, testing::ValuesIn(DAMAGES));
 
 TEST(BinaryReader, AStringWithoutItsNulRunsPastTheEnd) {
-    std::string data = damaged(kDamages[0]);
+    std::string data = damaged(DAMAGES[0]);
     data.pop_back(); // "b" loses its NUL
     const auto document = parse(data);
     EXPECT_EQ(treeText(document), "a[x=a]");

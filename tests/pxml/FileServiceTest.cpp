@@ -16,7 +16,7 @@ namespace {
 
 using VuroZiv::Pxml::Document;
 
-const char kStage[] =
+const char STAGE[] =
     "<Stage><StageInfo number=\"101\" faces='2,0,1' /><Hands><Hand moji=x /></Hands></Stage>";
 
 std::vector<unsigned char> bytesOf(const std::string& text) {
@@ -33,8 +33,8 @@ protected:
         close(fd);
         mArchive = name;
         VuroZiv::FileIO::ArchiveWriter writer;
-        writer.addFile("data\\stage\\stg101.txt", bytesOf(kStage), true);
-        writer.addFile("save.dat", bytesOf(VuroZivTest::toBinary(VuroZivTest::parse(kStage))), false);
+        writer.addFile("data\\stage\\stg101.txt", bytesOf(STAGE), true);
+        writer.addFile("save.dat", bytesOf(VuroZivTest::toBinary(VuroZivTest::parse(STAGE))), false);
         std::vector<unsigned char> archive;
         std::string error;
         ASSERT_TRUE(writer.build(archive, error)) << error;

@@ -21,9 +21,9 @@
 namespace {
 
 // Shift-JIS kana and arrows, as the stage files hold them.
-const char* const kKana[] = {"\x82\xa0", "\x82\xa2", "\x82\xa4", "\x82\xa6", "\x82\xa8", "\x82\xa9",
-                             "\x82\xab", "\x82\xad", "\x82\xaf", "\x82\xb1", "\x83\x5c", "\x82\xf1"};
-const char* const kTypes[] = {"BLOCK", "STAR", "NOTHING", "\x81\xa8", "R1", "L2", "I1", "\x81\xaa"};
+const char* const KANA[] = {"\x82\xa0", "\x82\xa2", "\x82\xa4", "\x82\xa6", "\x82\xa8", "\x82\xa9",
+                            "\x82\xab", "\x82\xad", "\x82\xaf", "\x82\xb1", "\x83\x5c", "\x82\xf1"};
+const char* const TYPES[] = {"BLOCK", "STAR", "NOTHING", "\x81\xa8", "R1", "L2", "I1", "\x81\xaa"};
 
 // Deterministic: the same document in every run.
 std::string makeStages(int stages) {
@@ -36,18 +36,18 @@ std::string makeStages(int stages) {
     };
     for (int s = 0; s < stages; ++s) {
         text += "<Stage version=\"1\">\n";
-        text += "  <StageInfo number=\"" + std::to_string(100 + s) + "\" name=\"" + kKana[s % 12] +
-                kKana[(s + 3) % 12] + "\" width=\"8\" height=\"8\" nhands=\"20\" time=\"180\" serif1=\"" +
-                kKana[s % 7] + kKana[s % 5] + kKana[s % 11] + "\" faces=\"2,0,1\" />\n";
-        text += "  <ClearType type=\"3\" object=\"" + std::string(kKana[s % 12]) + "\" number=\"2\" />\n";
+        text += "  <StageInfo number=\"" + std::to_string(100 + s) + "\" name=\"" + KANA[s % 12] +
+                KANA[(s + 3) % 12] + "\" width=\"8\" height=\"8\" nhands=\"20\" time=\"180\" serif1=\"" +
+                KANA[s % 7] + KANA[s % 5] + KANA[s % 11] + "\" faces=\"2,0,1\" />\n";
+        text += "  <ClearType type=\"3\" object=\"" + std::string(KANA[s % 12]) + "\" number=\"2\" />\n";
         text += "  <State>\n";
         for (int y = 0; y < 8; ++y) {
             text += "    <Row y=\"" + std::to_string(y) + "\">\n";
             for (int x = 0; x < 8; ++x) {
                 const unsigned r = next();
-                text += "      <Cell x=\"" + std::to_string(x) + "\" type=\"" + kTypes[r % 8] + "\"";
+                text += "      <Cell x=\"" + std::to_string(x) + "\" type=\"" + TYPES[r % 8] + "\"";
                 if (r % 3 == 0) {
-                    text += std::string(" moji=\"") + kKana[r % 12] + "\"";
+                    text += std::string(" moji=\"") + KANA[r % 12] + "\"";
                 }
                 if (r % 5 == 0) {
                     text += " color=\"ff" + std::to_string(r % 10) + "040\" center=\"2.5,1.5\"";
@@ -58,7 +58,7 @@ std::string makeStages(int stages) {
         }
         text += "  </State>\n  <Hands tokoroten=\"3\">\n";
         for (int h = 0; h < 20; ++h) {
-            text += "    <Hand n=\"" + std::to_string(h) + "\" moji=\"" + kKana[next() % 12] + "\"" +
+            text += "    <Hand n=\"" + std::to_string(h) + "\" moji=\"" + KANA[next() % 12] + "\"" +
                     (h % 7 == 0 ? " infinite=\"true\"" : "") + " />\n";
         }
         text += "  </Hands>\n</Stage>\n";
@@ -80,15 +80,15 @@ void pxmlParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(pxmlParse)->Name("Pxml/parse")->Unit(benchmark::kMillisecond);
+BENCHMARK(pxmlParse)->Name("Pxml/parse")->Unit(benchmark::MILLISECOND);
 
-constexpr unsigned kPeerOptions = pugi::parse_minimal;
+constexpr unsigned PEER_OPTIONS = pugi::parse_minimal;
 
 void pugixmlParse(benchmark::State& state) {
     const std::string& text = document();
     for (auto _ : state) {
         pugi::xml_document parsed;
-        const auto result = parsed.load_buffer(text.data(), text.size(), kPeerOptions, pugi::encoding_utf8);
+        const auto result = parsed.load_buffer(text.data(), text.size(), PEER_OPTIONS, pugi::encoding_utf8);
         if (!result) {
             state.SkipWithError(result.description());
             break;
@@ -97,7 +97,7 @@ void pugixmlParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(pugixmlParse)->Name("pugixml/parse")->Unit(benchmark::kMillisecond);
+BENCHMARK(pugixmlParse)->Name("pugixml/parse")->Unit(benchmark::MILLISECOND);
 
 // Keeps the throughput of each benchmark to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -138,7 +138,7 @@ bool sameElementCount() {
     const std::string& text = document();
     const auto ours = VuroZiv::Pxml::Document::create(text.data(), static_cast<int>(text.size()));
     pugi::xml_document peer;
-    peer.load_buffer(text.data(), text.size(), kPeerOptions, pugi::encoding_utf8);
+    peer.load_buffer(text.data(), text.size(), PEER_OPTIONS, pugi::encoding_utf8);
     const auto stages = peer.child("StageSet").select_nodes("Stage/*/*/*|Stage/*/*|Stage/*|Stage");
     int ourCount = 0;
     const auto set = ours.getChild(0);

@@ -24,8 +24,8 @@ public:
     }
 
 private:
-    enum Kind { kBegin, kEnd, kEmpty, kSkipped };
-    enum Class { kSeparator, kName, kLead };
+    enum Kind { BEGIN, END, EMPTY, SKIPPED };
+    enum Class { SEPARATOR, NAME, LEAD };
 
     struct Node {
         std::string name;
@@ -37,13 +37,13 @@ private:
 
     static Class classOf(unsigned char b) {
         if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
-            return kLead;
+            return LEAD;
         }
         if ((b >= 0x23 && b <= 0x25) || (b >= 0x28 && b <= 0x2E) || (b >= 0x30 && b <= 0x3B) ||
             (b >= 0x40 && b <= 0x5B) || (b >= 0x5D && b <= 0x7E)) {
-            return kName;
+            return NAME;
         }
-        return kSeparator;
+        return SEPARATOR;
     }
 
     static void append(std::string& out, const Node& node) {
@@ -81,16 +81,16 @@ private:
             }
             Node tag;
             const Kind kind = scanTag(p, tag);
-            if (kind == kEnd) {
+            if (kind == END) {
                 open.pop_back();
                 if (open.empty()) {
                     return;
                 }
-            } else if (kind != kSkipped) {
+            } else if (kind != SKIPPED) {
                 auto node = std::make_unique<Node>(std::move(tag));
                 Node* raw = node.get();
                 open.back()->children.push_back(std::move(node));
-                if (kind == kBegin) {
+                if (kind == BEGIN) {
                     open.push_back(raw);
                 }
             }
@@ -100,7 +100,7 @@ private:
     // One byte per turn of the loop; a lead byte takes its trail byte along unseen.
     Kind scanTag(std::size_t& p, Node& tag) {
         const std::size_t size = mData.size();
-        Kind kind = kBegin;
+        Kind kind = BEGIN;
         std::size_t nameStart = p;
         std::size_t nameEnd = p;
         std::size_t attributeStart = 0;
@@ -109,7 +109,7 @@ private:
         auto add = [&](std::size_t valueEnd) {
             tag.attributes.emplace_back(text(attributeStart, attributeEnd), text(valueStart, valueEnd));
         };
-        auto step = [&](Class c) { p += c == kLead ? 2 : 1; };
+        auto step = [&](Class c) { p += c == LEAD ? 2 : 1; };
         int state = 0;
         while (p < size) {
             const unsigned char b = static_cast<unsigned char>(mData[p]);
@@ -117,17 +117,17 @@ private:
             switch (state) {
             case 0:
                 if (b == '/') {
-                    kind = kEnd;
+                    kind = END;
                     ++p;
                 } else if (b == '!') {
-                    kind = kSkipped;
+                    kind = SKIPPED;
                     state = 10;
                     ++p;
                 } else if (b == '?') {
-                    kind = kSkipped;
+                    kind = SKIPPED;
                     state = 13;
                     ++p;
-                } else if (c != kSeparator) {
+                } else if (c != SEPARATOR) {
                     nameStart = p;
                     step(c);
                     nameEnd = p;
@@ -141,7 +141,7 @@ private:
                     ++p;
                     tag.name = text(nameStart, nameEnd);
                     return kind;
-                } else if (c != kSeparator) {
+                } else if (c != SEPARATOR) {
                     step(c);
                     nameEnd = p;
                 } else {
@@ -155,10 +155,10 @@ private:
                     tag.name = text(nameStart, nameEnd);
                     return kind;
                 } else if (b == '/') {
-                    kind = kEmpty;
+                    kind = EMPTY;
                     ++p;
                     state = 6;
-                } else if (c != kSeparator) {
+                } else if (c != SEPARATOR) {
                     attributeStart = p;
                     step(c);
                     attributeEnd = p;
@@ -171,7 +171,7 @@ private:
                 if (b == '=') {
                     ++p;
                     state = 4;
-                } else if (c != kSeparator) {
+                } else if (c != SEPARATOR) {
                     step(c);
                     attributeEnd = p;
                 } else {
@@ -183,7 +183,7 @@ private:
                 if (b == '"' || b == '\'') {
                     valueStart = ++p;
                     state = b == '"' ? 5 : 8;
-                } else if (c != kSeparator) {
+                } else if (c != SEPARATOR) {
                     valueStart = p;
                     step(c);
                     state = 9;
@@ -218,7 +218,7 @@ private:
                     ++p;
                     tag.name = text(nameStart, nameEnd);
                     return kind;
-                } else if (c != kSeparator) {
+                } else if (c != SEPARATOR) {
                     valueStart = p;
                     add(p);
                     attributeStart = p;
@@ -230,14 +230,14 @@ private:
                 }
                 break;
             case 9:
-                if (c != kSeparator) {
+                if (c != SEPARATOR) {
                     step(c);
                     break;
                 }
                 add(p);
                 ++p;
                 if (b == '/') {
-                    kind = kEmpty;
+                    kind = EMPTY;
                     state = 6;
                 } else if (b == '>') {
                     tag.name = text(nameStart, nameEnd);

@@ -26,7 +26,7 @@ TEST_P(TextReader, ReadsTheTree) {
     EXPECT_EQ(treeText(document), c.tree) << c.what;
 }
 
-const TextCase kTextCases[] = {
+const TextCase TEXT_CASES[] = {
     {"empty data", "", ""},
     {"no tag at all", "just text\n", ""},
     {"text and line breaks between tags", "<A>\n  words <B/>\r\n more\n</A>", "A(B)"},
@@ -79,10 +79,10 @@ const TextCase kTextCases[] = {
     {"a value cut by the end of the data is dropped", "<A x=\x83", "A"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextReader, testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Cases, TextReader, testing::ValuesIn(TEXT_CASES));
 
 TEST(TextReaderDifferential, TheCasesAgreeWithTheByteAtATimeModel) {
-    for (const TextCase& c : kTextCases) {
+    for (const TextCase& c : TEXT_CASES) {
         EXPECT_EQ(treeText(parse(c.text)), VuroZivTest::ReferenceText::tree(c.text)) << c.what;
     }
 }
@@ -90,7 +90,7 @@ TEST(TextReaderDifferential, TheCasesAgreeWithTheByteAtATimeModel) {
 // Documents glued from pieces of syntax, names, two-byte characters, stray bytes and whole tags, so that
 // every state of the tag scanner meets every kind of byte, the end of the data included.
 TEST(TextReaderDifferential, RandomDocumentsAgreeWithTheByteAtATimeModel) {
-    static const std::string kPieces[] = {
+    static const std::string PIECES[] = {
         "<",
         ">",
         "/",
@@ -133,12 +133,12 @@ TEST(TextReaderDifferential, RandomDocumentsAgreeWithTheByteAtATimeModel) {
         "]]>",
     };
     std::mt19937 random(27);
-    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(PIECES) - 1);
     std::uniform_int_distribution<int> length(0, 40);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
         for (int n = length(random); n > 0; --n) {
-            text += kPieces[piece(random)];
+            text += PIECES[piece(random)];
         }
         const std::string expected = VuroZivTest::ReferenceText::tree(text);
         ASSERT_EQ(treeText(parse(text)), expected)
@@ -165,9 +165,9 @@ TEST(TextReaderValues, AreTheExactBytesBetweenTheQuotes) {
 }
 
 TEST(TextReaderDepth, DeepNestingNeedsNoStack) {
-    constexpr int kDepth = 200000;
+    constexpr int DEPTH = 200000;
     std::string text;
-    for (int i = 0; i < kDepth; ++i) {
+    for (int i = 0; i < DEPTH; ++i) {
         text += "<a>";
     }
     const auto document = parse(text);
@@ -175,7 +175,7 @@ TEST(TextReaderDepth, DeepNestingNeedsNoStack) {
     for (auto e = document.getRoot(); e.getChildNumber() == 1; e = e.getChild(0)) {
         ++depth;
     }
-    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(depth, DEPTH);
 }
 
 } // namespace

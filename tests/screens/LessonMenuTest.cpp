@@ -22,12 +22,12 @@ TEST(LessonMenu, KeysWaitForTheFadeIn) {
     LessonMenu menu;
     SoundLog sound;
     for (int i = 0; i < 19; ++i) {
-        EXPECT_FALSE(frame(menu, i % 2 ? kConfirm : kDown, sound)) << "frame " << i + 1;
+        EXPECT_FALSE(frame(menu, i % 2 ? CONFIRM : DOWN, sound)) << "frame " << i + 1;
     }
     EXPECT_EQ(menu.lesson(), 0);
     EXPECT_EQ(menu.exit(), Exit::NONE);
     EXPECT_TRUE(sound.ids.empty());
-    frame(menu, kNoKeys, sound);
+    frame(menu, NO_KEYS, sound);
     ASSERT_TRUE(menu.isWaitingForKeys());
 }
 
@@ -35,13 +35,13 @@ TEST(LessonMenu, UpAndDownWrapAroundTheEightLessons) {
     LessonMenu menu;
     SoundLog sound;
     for (int i = 0; i < 20; ++i) {
-        frame(menu, kNoKeys, sound);
+        frame(menu, NO_KEYS, sound);
     }
-    frame(menu, kUp, sound);
+    frame(menu, UP, sound);
     EXPECT_EQ(menu.lesson(), 7);
-    frame(menu, kDown, sound);
+    frame(menu, DOWN, sound);
     EXPECT_EQ(menu.lesson(), 0);
-    frame(menu, kDown, sound);
+    frame(menu, DOWN, sound);
     EXPECT_EQ(menu.lesson(), 1);
     EXPECT_EQ(sound.take(), (std::vector<int>{3, 3, 3}));
 }
@@ -53,17 +53,17 @@ TEST(LessonMenu, ConfirmAndBackLeaveAfterTheFadeOut) {
         int sound;
         Exit exit;
     };
-    for (const Case& c : {Case{kConfirm, true, 1, Exit::GAME}, Case{kBack, false, 2, Exit::TITLE}}) {
+    for (const Case& c : {Case{CONFIRM, true, 1, Exit::GAME}, Case{BACK, false, 2, Exit::TITLE}}) {
         LessonMenu menu(5); // resumed on the sixth lesson
         SoundLog sound;
         EXPECT_EQ(menu.lesson(), 5);
         for (int i = 0; i < 20; ++i) {
-            frame(menu, kNoKeys, sound);
+            frame(menu, NO_KEYS, sound);
         }
         EXPECT_EQ(frame(menu, c.keys, sound), c.chosen);
         EXPECT_EQ(sound.take(), std::vector<int>{c.sound});
         for (int i = 0; i < 19; ++i) {
-            frame(menu, kUp, sound); // ignored while leaving
+            frame(menu, UP, sound); // ignored while leaving
             EXPECT_EQ(menu.leaveNow(), Exit::NONE);
         }
         menu.advance();
@@ -79,7 +79,7 @@ TEST(LessonMenu, ALessonThatIsNotInTheListCannotBePlayed) {
     for (int i = 0; i < 20; ++i) {
         menu.advance();
     }
-    EXPECT_FALSE(menu.handleKeys(kConfirm, false, sound));
+    EXPECT_FALSE(menu.handleKeys(CONFIRM, false, sound));
     EXPECT_EQ(menu.exit(), Exit::NONE);
     EXPECT_TRUE(sound.ids.empty());
 }

@@ -241,7 +241,7 @@ TEST(FreeMode, AChosenStageIsStoredAndPlayedAfterTheFadeOut) {
     services.press('z');
     run(mode, services, 1);
     EXPECT_EQ(services.takeSounds(), std::vector<int>{Se::DECIDE});
-    for (int picture : Sequence::kGameTextures) {
+    for (int picture : Sequence::GAME_TEXTURES) {
         EXPECT_TRUE(services.isHeld(picture)) << picture;
     }
     ASSERT_NE(screen.selectedEntry(), nullptr);

@@ -18,12 +18,12 @@ struct SoundLog : SoundSink {
     }
 };
 
-inline const Sequence::MenuKeys kNoKeys{};
-inline const Sequence::MenuKeys kUp{.up = true};
-inline const Sequence::MenuKeys kDown{.down = true};
-inline const Sequence::MenuKeys kLeft{.left = true};
-inline const Sequence::MenuKeys kRight{.right = true};
-inline const Sequence::MenuKeys kConfirm{.confirm = true};
-inline const Sequence::MenuKeys kBack{.back = true};
+inline const Sequence::MenuKeys NO_KEYS{};
+inline const Sequence::MenuKeys UP{.up = true};
+inline const Sequence::MenuKeys DOWN{.down = true};
+inline const Sequence::MenuKeys LEFT{.left = true};
+inline const Sequence::MenuKeys RIGHT{.right = true};
+inline const Sequence::MenuKeys CONFIRM{.confirm = true};
+inline const Sequence::MenuKeys BACK{.back = true};
 
 } // namespace ScreensTest

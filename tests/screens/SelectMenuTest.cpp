@@ -23,7 +23,7 @@ struct Driver {
     std::vector<std::uint8_t> unlocked;
     SoundLog sound;
 
-    Event frame(const MenuKeys& keys = kNoKeys) {
+    Event frame(const MenuKeys& keys = NO_KEYS) {
         menu.advance();
         if (!menu.isActive()) {
             return Event::NONE;
@@ -39,7 +39,7 @@ struct Driver {
     }
     // Opens the grid of the current series and lets it slide in.
     void openGrid() {
-        EXPECT_EQ(frame(kConfirm), Event::GRID_OPENED);
+        EXPECT_EQ(frame(CONFIRM), Event::GRID_OPENED);
         settle();
     }
     void expectSelection(int stageIndex, int cursor, int scroll) const {
@@ -58,11 +58,11 @@ TEST(SelectMenu, KeysWaitForTheFadeIn) {
     Driver d;
     d.unlocked = allOpen(3);
     for (int i = 0; i < 19; ++i) {
-        EXPECT_EQ(d.frame(kDown), Event::NONE) << "frame " << i + 1;
+        EXPECT_EQ(d.frame(DOWN), Event::NONE) << "frame " << i + 1;
     }
     EXPECT_EQ(d.menu.series(), 0);
     EXPECT_TRUE(d.sound.ids.empty());
-    EXPECT_EQ(d.frame(kDown), Event::SERIES_CHANGED); // the fade reaches 0 in the 20th frame
+    EXPECT_EQ(d.frame(DOWN), Event::SERIES_CHANGED); // the fade reaches 0 in the 20th frame
     EXPECT_EQ(d.menu.series(), 1);
     EXPECT_EQ(d.sound.take(), std::vector<int>{3});
 }
@@ -71,25 +71,25 @@ TEST(SelectMenu, SeriesWrapAroundAndResetTheSelection) {
     Driver d;
     d.unlocked = allOpen(8);
     d.settle();
-    EXPECT_EQ(d.frame(kUp), Event::SERIES_CHANGED);
+    EXPECT_EQ(d.frame(UP), Event::SERIES_CHANGED);
     EXPECT_EQ(d.menu.series(), 8);
-    EXPECT_EQ(d.frame(kDown), Event::SERIES_CHANGED);
+    EXPECT_EQ(d.frame(DOWN), Event::SERIES_CHANGED);
     EXPECT_EQ(d.menu.series(), 0);
     EXPECT_EQ(d.sound.take(), (std::vector<int>{3, 3}));
 
     // A selection made in a grid survives going back to the list, not a change of series.
     d.openGrid();
-    d.frame(kRight);
-    d.frame(kDown);
+    d.frame(RIGHT);
+    d.frame(DOWN);
     d.expectSelection(5, 5, 0);
     d.sound.take();
-    EXPECT_EQ(d.frame(kBack), Event::GRID_CLOSED);
+    EXPECT_EQ(d.frame(BACK), Event::GRID_CLOSED);
     EXPECT_EQ(d.sound.take(), (std::vector<int>{39, 2}));
     EXPECT_FALSE(d.menu.isStageMode());
     d.settle();
     EXPECT_EQ(d.menu.slide(), 20);
     d.expectSelection(5, 5, 0);
-    d.frame(kDown);
+    d.frame(DOWN);
     d.expectSelection(0, 0, 0);
 }
 
@@ -97,16 +97,16 @@ TEST(SelectMenu, ConfirmInTheListOpensTheGridWithItsVoice) {
     Driver d;
     d.unlocked = allOpen(2);
     d.settle();
-    EXPECT_EQ(d.frame(kConfirm), Event::GRID_OPENED);
+    EXPECT_EQ(d.frame(CONFIRM), Event::GRID_OPENED);
     EXPECT_EQ(d.sound.take(), (std::vector<int>{41, 1}));
     EXPECT_TRUE(d.menu.isStageMode());
     EXPECT_EQ(d.menu.slide(), 19);
     // No keys while the grid slides in.
     for (int i = 0; i < 18; ++i) {
-        EXPECT_EQ(d.frame(kRight), Event::NONE);
+        EXPECT_EQ(d.frame(RIGHT), Event::NONE);
     }
     EXPECT_EQ(d.menu.stageIndex(), 0);
-    d.frame(kRight);
+    d.frame(RIGHT);
     EXPECT_EQ(d.menu.slide(), 0);
     EXPECT_EQ(d.menu.stageIndex(), 1);
 }
@@ -117,29 +117,29 @@ TEST(SelectMenu, MovesInAGridOfSixStages) {
     d.settle();
     d.openGrid();
 
-    d.frame(kLeft); // on the first card
-    d.frame(kUp);   // in the first row
+    d.frame(LEFT); // on the first card
+    d.frame(UP);   // in the first row
     d.expectSelection(0, 0, 0);
     EXPECT_TRUE(d.sound.take().empty());
 
     for (int i = 0; i < 3; ++i) {
-        d.frame(kRight);
+        d.frame(RIGHT);
     }
     d.expectSelection(3, 3, 0);
     // Down from row 0, column 3 lands on the last card, column 1 of row 1.
-    d.frame(kDown);
+    d.frame(DOWN);
     d.expectSelection(5, 5, 0);
-    d.frame(kDown);  // the last row
-    d.frame(kRight); // the last card
+    d.frame(DOWN);  // the last row
+    d.frame(RIGHT); // the last card
     d.expectSelection(5, 5, 0);
     EXPECT_EQ(d.sound.take(), (std::vector<int>{3, 3, 3, 3}));
 
     // Left from column 0 goes to column 3 of the row above; Right from column 3 to column 0 of the next row.
-    d.frame(kLeft);
+    d.frame(LEFT);
     d.expectSelection(4, 4, 0);
-    d.frame(kLeft);
+    d.frame(LEFT);
     d.expectSelection(3, 3, 0);
-    d.frame(kRight);
+    d.frame(RIGHT);
     d.expectSelection(4, 4, 0);
     EXPECT_EQ(d.sound.take(), (std::vector<int>{3, 3, 3}));
 }
@@ -155,11 +155,11 @@ TEST(SelectMenu, TwentyFiveStagesScrollUnderTheCursor) {
         bool above, below;
     };
     const Step steps[] = {
-        {kDown, 4, 4, 0, false, true},    {kDown, 8, 8, 0, false, true},   {kDown, 12, 12, 0, false, true},
-        {kDown, 16, 16, 0, false, true},  {kDown, 20, 16, -1, true, true}, {kDown, 24, 16, -2, true, false},
-        {kDown, 24, 16, -2, true, false}, {kUp, 20, 12, -2, true, false},  {kUp, 16, 8, -2, true, false},
-        {kUp, 12, 4, -2, true, false},    {kUp, 8, 0, -2, true, false},    {kUp, 4, 0, -1, true, true},
-        {kUp, 0, 0, 0, false, true},      {kRight, 1, 1, 0, false, true},
+        {DOWN, 4, 4, 0, false, true},    {DOWN, 8, 8, 0, false, true},   {DOWN, 12, 12, 0, false, true},
+        {DOWN, 16, 16, 0, false, true},  {DOWN, 20, 16, -1, true, true}, {DOWN, 24, 16, -2, true, false},
+        {DOWN, 24, 16, -2, true, false}, {UP, 20, 12, -2, true, false},  {UP, 16, 8, -2, true, false},
+        {UP, 12, 4, -2, true, false},    {UP, 8, 0, -2, true, false},    {UP, 4, 0, -1, true, true},
+        {UP, 0, 0, 0, false, true},      {RIGHT, 1, 1, 0, false, true},
     };
     int i = 0;
     for (const Step& s : steps) {
@@ -174,7 +174,7 @@ TEST(SelectMenu, TwentyFiveStagesScrollUnderTheCursor) {
     e.unlocked = allOpen(25);
     e.settle();
     e.openGrid();
-    for (const MenuKeys& k : {kDown, kDown, kDown, kDown, kRight, kRight, kRight, kRight}) {
+    for (const MenuKeys& k : {DOWN, DOWN, DOWN, DOWN, RIGHT, RIGHT, RIGHT, RIGHT}) {
         e.frame(k);
     }
     e.expectSelection(20, 16, -1);
@@ -185,18 +185,18 @@ TEST(SelectMenu, LockedStagesAndEmptySeriesIgnoreConfirm) {
     d.unlocked = {1, 0};
     d.settle();
     d.openGrid();
-    d.frame(kRight);
-    EXPECT_EQ(d.frame(kConfirm), Event::NONE);
+    d.frame(RIGHT);
+    EXPECT_EQ(d.frame(CONFIRM), Event::NONE);
     EXPECT_EQ(d.menu.exit(), Exit::NONE);
     EXPECT_EQ(d.sound.take(), std::vector<int>{3}); // the move only: a locked card says nothing
 
-    d.frame(kLeft);
+    d.frame(LEFT);
     d.sound.take();
-    EXPECT_EQ(d.frame(kConfirm), Event::GAME_CHOSEN);
+    EXPECT_EQ(d.frame(CONFIRM), Event::GAME_CHOSEN);
     EXPECT_EQ(d.sound.take(), std::vector<int>{1});
     // No keys while leaving; the game starts when the 20-frame fade-out is over.
     for (int i = 0; i < 19; ++i) {
-        EXPECT_EQ(d.frame(kBack), Event::NONE);
+        EXPECT_EQ(d.frame(BACK), Event::NONE);
         EXPECT_EQ(d.menu.leaveNow(), Exit::NONE);
     }
     d.menu.advance();
@@ -206,7 +206,7 @@ TEST(SelectMenu, LockedStagesAndEmptySeriesIgnoreConfirm) {
     Driver empty;
     empty.settle();
     empty.openGrid();
-    for (const MenuKeys& k : {kDown, kUp, kRight, kLeft, kConfirm}) {
+    for (const MenuKeys& k : {DOWN, UP, RIGHT, LEFT, CONFIRM}) {
         EXPECT_EQ(empty.frame(k), Event::NONE);
     }
     EXPECT_EQ(empty.menu.exit(), Exit::NONE);
@@ -216,7 +216,7 @@ TEST(SelectMenu, LockedStagesAndEmptySeriesIgnoreConfirm) {
 TEST(SelectMenu, BackFromTheListLeavesForTheTitle) {
     Driver d;
     d.settle();
-    d.frame(kBack);
+    d.frame(BACK);
     EXPECT_EQ(d.sound.take(), std::vector<int>{2});
     EXPECT_EQ(d.menu.fade(), -20);
     for (int i = 0; i < 19; ++i) {

@@ -32,7 +32,7 @@ const VoiceFormat LOAD[12] = {{2, 44100}, {1, 44100}, {1, 44100}, {1, 22050}, {1
 
 void setRate(benchmark::State& state) {
     state.counters["cpu_per_audio_second"] = benchmark::Counter(
-        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.iterations()), benchmark::Counter::IS_RATE | benchmark::Counter::INVERT);
 }
 
 // Mixing alone: twelve playing one-second rings, one second of output per iteration.
@@ -60,7 +60,7 @@ void MixTwelveVoices(benchmark::State& state) {
     }
     setRate(state);
 }
-BENCHMARK(MixTwelveVoices)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixTwelveVoices)->Unit(benchmark::MILLISECOND);
 
 // Mixing plus the voices' own work: decoding the Ogg streams into the rings every half second and ending and
 // restarting effects, with the polls every 100 ms run on this thread.
@@ -100,7 +100,7 @@ void MixAndStreamTwelveVoices(benchmark::State& state) {
     voices.clear();
     mixer.setManualPolling(false);
 }
-BENCHMARK(MixAndStreamTwelveVoices)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixAndStreamTwelveVoices)->Unit(benchmark::MILLISECOND);
 
 } // namespace
 

@@ -29,7 +29,7 @@ void openGrid(StoryBoard& board, FakeServices& services, int chapter) {
     services.save.viewed[chapter + 1] = true;
     settle(board);
     board.chapter = chapter;
-    board.update(kConfirm);
+    board.update(CONFIRM);
     settle(board);
     ASSERT_TRUE(board.stageMode);
     ASSERT_EQ(board.slide, 0);
@@ -41,12 +41,12 @@ TEST(StoryBoard, ChapterListOpensTheNextChapterAtFiveClears) {
         services.clear(1, cleared);
         StoryBoard board(false, services);
         settle(board);
-        board.update(kDown);
+        board.update(DOWN);
         const bool opens = cleared >= 5;
         EXPECT_EQ(board.chapter, opens ? 1 : 0) << cleared;
         EXPECT_EQ(services.sounds, opens ? std::vector<int>{Se::MENU_MOVE} : std::vector<int>{}) << cleared;
-        board.update(kUp);
-        board.update(kUp);
+        board.update(UP);
+        board.update(UP);
         EXPECT_EQ(board.chapter, 0);
         EXPECT_EQ(services.sounds.size(), opens ? 2u : 0u) << "Up sounds only when it moves";
     }
@@ -61,7 +61,7 @@ TEST(StoryBoard, LastChapterIsTheEndOfTheList) {
     StoryBoard board(false, services);
     settle(board);
     for (int i = 0; i < 8; ++i) {
-        board.update(kDown);
+        board.update(DOWN);
     }
     EXPECT_EQ(board.chapter, 5);
 }
@@ -70,11 +70,11 @@ TEST(StoryBoard, BackFromTheListLeavesForTheTitleAfterTheFade) {
     FakeServices services;
     StoryBoard board(false, services);
     settle(board);
-    EXPECT_EQ(board.update(kBack), 0);
+    EXPECT_EQ(board.update(BACK), 0);
     EXPECT_EQ(services.sounds, std::vector<int>{Se::BACK});
     int frames = 1;
     int r = 0;
-    while ((r = board.update(kConfirm)) == 0 && frames < 100) {
+    while ((r = board.update(CONFIRM)) == 0 && frames < 100) {
         ++frames;
     }
     EXPECT_EQ(r, EXIT_TITLE);
@@ -85,7 +85,7 @@ TEST(StoryBoard, FirstEntryOfAChapterPlaysItsOpeningAsTheGridSlidesIn) {
     FakeServices services;
     StoryBoard board(false, services);
     settle(board);
-    EXPECT_EQ(board.update(kConfirm), 0);
+    EXPECT_EQ(board.update(CONFIRM), 0);
     EXPECT_EQ(services.sounds, std::vector<int>{Se::DECIDE});
     int frames = 0;
     int r = 0;
@@ -97,9 +97,9 @@ TEST(StoryBoard, FirstEntryOfAChapterPlaysItsOpeningAsTheGridSlidesIn) {
     // Seen once: leaving and entering again plays nothing.
     services.save.viewed[1] = true;
     settle(board);
-    board.update(kBack);
+    board.update(BACK);
     settle(board);
-    board.update(kConfirm);
+    board.update(CONFIRM);
     EXPECT_EQ(settle(board), 0);
     EXPECT_TRUE(board.stageMode);
 }
@@ -115,14 +115,14 @@ struct Move {
 
 TEST(StoryBoard, GridCursorMoves) {
     const Move moves[] = {
-        {0, 0, 0, kRight, 1, true},  {0, 0, 3, kRight, 5, true},  {0, 0, 2, kRight, 3, true},
-        {0, 0, 5, kRight, 6, true},  {0, 0, 8, kRight, 8, false}, {0, 0, 5, kLeft, 3, true},
-        {0, 0, 3, kLeft, 2, true},   {0, 0, 0, kLeft, 0, false},  {0, 0, 6, kLeft, 5, true},
-        {0, 0, 0, kDown, 3, true},   {0, 0, 1, kDown, 1, false},  {0, 0, 6, kDown, 6, false},
-        {0, 0, 7, kUp, 7, false},    {0, 0, 1, kUp, 1, false},    {0, 0, 8, kUp, 5, true},
-        {5, 2, 3, kRight, 3, false}, {5, 2, 2, kDown, 2, false},  {5, 2, 3, kDown, 3, false},
-        {5, 2, 3, kLeft, 2, true},   {5, 2, 2, kRight, 3, true},  {5, 3, 3, kRight, 5, true},
-        {5, 3, 3, kDown, 6, true},
+        {0, 0, 0, RIGHT, 1, true},  {0, 0, 3, RIGHT, 5, true},  {0, 0, 2, RIGHT, 3, true},
+        {0, 0, 5, RIGHT, 6, true},  {0, 0, 8, RIGHT, 8, false}, {0, 0, 5, LEFT, 3, true},
+        {0, 0, 3, LEFT, 2, true},   {0, 0, 0, LEFT, 0, false},  {0, 0, 6, LEFT, 5, true},
+        {0, 0, 0, DOWN, 3, true},   {0, 0, 1, DOWN, 1, false},  {0, 0, 6, DOWN, 6, false},
+        {0, 0, 7, UP, 7, false},    {0, 0, 1, UP, 1, false},    {0, 0, 8, UP, 5, true},
+        {5, 2, 3, RIGHT, 3, false}, {5, 2, 2, DOWN, 2, false},  {5, 2, 3, DOWN, 3, false},
+        {5, 2, 3, LEFT, 2, true},   {5, 2, 2, RIGHT, 3, true},  {5, 3, 3, RIGHT, 5, true},
+        {5, 3, 3, DOWN, 6, true},
     };
     for (const Move& m : moves) {
         FakeServices services;
@@ -149,7 +149,7 @@ std::set<int> reachableSlots(int lastChapterCleared) {
     while (!frontier.empty()) {
         const int from = frontier.back();
         frontier.pop_back();
-        for (const auto& key : {kUp, kDown, kLeft, kRight}) {
+        for (const auto& key : {UP, DOWN, LEFT, RIGHT}) {
             board.slot = from;
             board.update(key);
             if (seen.insert(board.slot).second) {
@@ -219,11 +219,11 @@ TEST(StoryBoard, ChosenStageIsStoredAndResumed) {
     services.clear(1, 5);
     StoryBoard board(false, services);
     openGrid(board, services, 1);
-    board.update(kRight);
-    board.update(kRight);
-    board.update(kDown);
+    board.update(RIGHT);
+    board.update(RIGHT);
+    board.update(DOWN);
     ASSERT_EQ(board.slot, 5);
-    board.update(kConfirm);
+    board.update(CONFIRM);
     EXPECT_TRUE(services.isHeld(15)) << "the game's pictures are asked for while the screen fades";
     EXPECT_EQ(settle(board), 1025);
     EXPECT_EQ(std::vector<int>(services.stored, services.stored + 4), (std::vector<int>{1, 5, 0, 0}));

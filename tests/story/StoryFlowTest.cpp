@@ -46,11 +46,11 @@ TEST(StoryFlow, FirstStartPlaysThePrologueThenTheListLeadsBackToTheTitle) {
     ASSERT_NE(story, nullptr);
     EXPECT_TRUE(story->showPrologue());
     runFrames(mode, services, kNone, 200);
-    runFrames(mode, services, kConfirm, 31);
+    runFrames(mode, services, CONFIRM, 31);
     EXPECT_FALSE(story->showPrologue());
     EXPECT_TRUE(services.save.viewed[0]);
     EXPECT_FALSE(mode.board().stageMode);
-    EXPECT_EQ(runUntilLeaving(mode, services, kBack), "title 0");
+    EXPECT_EQ(runUntilLeaving(mode, services, BACK), "title 0");
 }
 
 TEST(StoryFlow, ChapterOpeningPlaysOnceThenAStageStarts) {
@@ -58,15 +58,15 @@ TEST(StoryFlow, ChapterOpeningPlaysOnceThenAStageStarts) {
     services.viewUpTo(0);
     Parent mode(false, services);
     runFrames(mode, services, kNone, 20);
-    runFrames(mode, services, kConfirm, 1);
+    runFrames(mode, services, CONFIRM, 1);
     runFrames(mode, services, kNone, 19);
     auto* story = dynamic_cast<Story*>(mode.child());
     ASSERT_TRUE(story->inDialogue());
     EXPECT_EQ(story->dialogue(), 1);
-    runFrames(mode, services, kConfirm, 211);
+    runFrames(mode, services, CONFIRM, 211);
     EXPECT_FALSE(story->inDialogue());
     EXPECT_TRUE(services.save.viewed[1]);
-    EXPECT_EQ(runUntilLeaving(mode, services, kConfirm), "game 0 1011");
+    EXPECT_EQ(runUntilLeaving(mode, services, CONFIRM), "game 0 1011");
 }
 
 TEST(StoryFlow, SixthClearOfTheLastChapterPlaysTheEndingThenTheIllustrationThenTheTitle) {
@@ -83,18 +83,18 @@ TEST(StoryFlow, SixthClearOfTheLastChapterPlaysTheEndingThenTheIllustrationThenT
     runFrames(mode, services, kNone, 20);
     ASSERT_TRUE(story->inDialogue());
     EXPECT_EQ(story->dialogue(), 8);
-    runFrames(mode, services, kConfirm, 211);
+    runFrames(mode, services, CONFIRM, 211);
     EXPECT_TRUE(services.save.viewed[8]);
     runFrames(mode, services, kNone, 20);
     auto* illust = dynamic_cast<ClearIllust*>(mode.child());
     ASSERT_NE(illust, nullptr);
     EXPECT_EQ(illust->number(), 1);
     EXPECT_TRUE(services.isHeld(54));
-    runFrames(mode, services, kConfirm, 19);
+    runFrames(mode, services, CONFIRM, 19);
     EXPECT_EQ(illust->confirmations(), 0) << "no confirmation while it fades in";
-    runFrames(mode, services, kConfirm, 1);
+    runFrames(mode, services, CONFIRM, 1);
     EXPECT_EQ(illust->confirmations(), 1);
-    EXPECT_EQ(runUntilLeaving(mode, services, kConfirm), "title -1");
+    EXPECT_EQ(runUntilLeaving(mode, services, CONFIRM), "title -1");
     EXPECT_EQ(illust->confirmations(), 2);
     EXPECT_TRUE(services.save.viewed[9]);
     EXPECT_FALSE(services.isHeld(54));
@@ -113,7 +113,7 @@ TEST(StoryFlow, LastStageClearedShowsTheSecondIllustration) {
     auto* illust = dynamic_cast<ClearIllust*>(mode.child());
     ASSERT_NE(illust, nullptr);
     EXPECT_EQ(illust->number(), 2);
-    EXPECT_EQ(runUntilLeaving(mode, services, kConfirm), "title -1");
+    EXPECT_EQ(runUntilLeaving(mode, services, CONFIRM), "title -1");
     EXPECT_TRUE(services.save.viewed[10]);
 }
 

@@ -114,11 +114,11 @@ public:
 };
 
 inline const Sequence::MenuKeys kNone{};
-inline const Sequence::MenuKeys kUp{.up = true};
-inline const Sequence::MenuKeys kDown{.down = true};
-inline const Sequence::MenuKeys kLeft{.left = true};
-inline const Sequence::MenuKeys kRight{.right = true};
-inline const Sequence::MenuKeys kConfirm{.confirm = true};
-inline const Sequence::MenuKeys kBack{.back = true};
+inline const Sequence::MenuKeys UP{.up = true};
+inline const Sequence::MenuKeys DOWN{.down = true};
+inline const Sequence::MenuKeys LEFT{.left = true};
+inline const Sequence::MenuKeys RIGHT{.right = true};
+inline const Sequence::MenuKeys CONFIRM{.confirm = true};
+inline const Sequence::MenuKeys BACK{.back = true};
 
 } // namespace StoryTest

@@ -58,11 +58,11 @@ bool readFile(const char* name, std::vector<char>& bytes) {
 }
 
 void appendHex(std::string& out, const char* text) {
-    static const char kDigits[] = "0123456789abcdef";
+    static const char DIGITS[] = "0123456789abcdef";
     for (const char* p = text ? text : ""; *p; ++p) {
         const auto b = static_cast<unsigned char>(*p);
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
+        out += DIGITS[b >> 4];
+        out += DIGITS[b & 15];
     }
 }
 

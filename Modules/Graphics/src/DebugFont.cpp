@@ -8,7 +8,7 @@ namespace {
 
 // Glyphs on a 5 x 7 grid, eight to a block: each line holds one row of eight glyphs, five characters and a
 // space each ('#' set). A grid pixel becomes 1 x 2 texels of the cell, one texel in from its left and top.
-const char* const kAsciiBlocks = R"(
+const char* const ASCII_BLOCKS = R"(
 ..... ..#.. .#.#. .#.#. ..#.. ##... .##.. ..#..
 ..... ..#.. .#.#. ##### .#### ##..# #..#. ..#..
 ..... ..#.. ..... .#.#. #.#.. ...#. #.#.. .....
@@ -107,7 +107,7 @@ const char* const kAsciiBlocks = R"(
 )";
 
 // Half-width katakana and punctuation, codes 161 to 223 in order.
-const char* const kKanaBlocks = R"(
+const char* const KANA_BLOCKS = R"(
 ..... .###. ..... ..... ..... ##### ..... .....
 ..... .#... ..... ..... ..... ....# ..... .....
 ..... .#... ..... ..... ..... ##### ##### ...#.
@@ -178,12 +178,12 @@ struct Range {
     int first;
     int last;
 };
-const Range kRanges[] = {{kAsciiBlocks, 32, 126}, {kKanaBlocks, 161, 223}};
+const Range RANGES[] = {{ASCII_BLOCKS, 32, 126}, {KANA_BLOCKS, 161, 223}};
 
 // Calls set(code, column, row) for every set pixel of the grid.
 template <class Set>
 void forEachPixel(Set set) {
-    for (const Range& range : kRanges) {
+    for (const Range& range : RANGES) {
         const char* text = range.blocks;
         int code = range.first;
         while (code <= range.last) {
@@ -223,8 +223,8 @@ void drawDebugFontSheet(std::uint32_t* texels, int pitchInTexels) {
         }
     }
     forEachPixel([&](int code, int column, int row) {
-        int x = (code % 16) * kDebugCellWidth + 1 + column;
-        int y = (code / 16) * kDebugCellHeight + 1 + row * 2;
+        int x = (code % 16) * DEBUG_CELL_WIDTH + 1 + column;
+        int y = (code / 16) * DEBUG_CELL_HEIGHT + 1 + row * 2;
         texels[y * pitchInTexels + x] = 0xFFFFFFFFu;
         texels[(y + 1) * pitchInTexels + x] = 0xFFFFFFFFu;
     });

@@ -45,17 +45,17 @@ private:
         for (unsigned char code : mText) {
             if (code == '\n') {
                 x = 0.f;
-                y += kDebugCellHeight;
+                y += DEBUG_CELL_HEIGHT;
                 continue;
             }
             if (hasDebugGlyph(code)) {
-                float u = float((code % 16) * kDebugCellWidth) / 128.f;
-                float v = float((code / 16) * kDebugCellHeight) / 256.f;
+                float u = float((code % 16) * DEBUG_CELL_WIDTH) / 128.f;
+                float v = float((code / 16) * DEBUG_CELL_HEIGHT) / 256.f;
                 mRenderer.addRectangle({x + shift, y + shift},
-                                       {x + shift + kDebugCellWidth, y + shift + kDebugCellHeight}, {u, v},
-                                       {u + kDebugCellWidth / 128.f, v + kDebugCellHeight / 256.f}, color);
+                                       {x + shift + DEBUG_CELL_WIDTH, y + shift + DEBUG_CELL_HEIGHT}, {u, v},
+                                       {u + DEBUG_CELL_WIDTH / 128.f, v + DEBUG_CELL_HEIGHT / 256.f}, color);
             }
-            x += kDebugCellWidth;
+            x += DEBUG_CELL_WIDTH;
         }
     }
 

@@ -5,7 +5,7 @@
 namespace VuroZiv::Math {
 
 namespace {
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 
 Vector3 normalise(const Vector3& v) {
     float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -35,7 +35,7 @@ void Matrix34::setTranslation(float x, float y, float z) {
 }
 
 void Matrix34::rotateZ(float degrees) {
-    float radians = degrees * kDegreesToRadians;
+    float radians = degrees * DEGREES_TO_RADIANS;
     float c = std::cos(radians);
     float s = std::sin(radians);
     for (int i = 0; i < 3; ++i) {

@@ -11,12 +11,12 @@ namespace VuroZiv {
 // no construction: its state is all zero at start.
 class MemoryManager {
 public:
-    static constexpr std::size_t kHeapSize = 16777216;
-    static constexpr std::size_t kLargeThreshold = 131072;
-    static constexpr std::size_t kAlignment = 16;
-    // Freed large blocks of up to kKeptLargest bytes are kept for reuse, at most kKeptLargeBytes of them.
-    static constexpr std::size_t kKeptLargest = 4 * 1048576;
-    static constexpr std::size_t kKeptLargeBytes = 32 * 1048576;
+    static constexpr std::size_t HEAP_SIZE = 16777216;
+    static constexpr std::size_t LARGE_THRESHOLD = 131072;
+    static constexpr std::size_t ALIGNMENT = 16;
+    // Freed large blocks of up to KEPT_LARGEST bytes are kept for reuse, at most KEPT_LARGE_BYTES of them.
+    static constexpr std::size_t KEPT_LARGEST = 4 * 1048576;
+    static constexpr std::size_t KEPT_LARGE_BYTES = 32 * 1048576;
 
     // Never returns null: exhausted memory is an assertion. The pointer is 16-byte aligned.
     static void* allocate(std::size_t size);

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    for (int i = 0; i < Sequence::SaveData::kViewedNumber; ++i) {
+    for (int i = 0; i < Sequence::SaveData::VIEWED_NUMBER; ++i) {
         if (first.viewed[i] != second.viewed[i]) {
             std::abort();
         }

@@ -22,7 +22,7 @@ uint32_t get32(const std::vector<uint8_t>& in, size_t offset) {
     return v;
 }
 
-constexpr uint32_t kFlags = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000; // caps, height, width, pitch, pixel format
+constexpr uint32_t FLAGS = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000; // caps, height, width, pitch, pixel format
 constexpr uint32_t RGB_WITH_ALPHA = 0x41;
 constexpr uint32_t CAPS_TEXTURE = 0x1000;
 
@@ -39,7 +39,7 @@ std::vector<uint8_t> encodeDds(const Image& image) {
     out[2] = 'S';
     out[3] = ' ';
     put32(out, 4, 124);
-    put32(out, 8, kFlags);
+    put32(out, 8, FLAGS);
     put32(out, 12, image.height);
     put32(out, 16, image.width);
     put32(out, 20, image.width * 4);

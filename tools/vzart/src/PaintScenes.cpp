@@ -89,9 +89,9 @@ void wordLeaf(PaintContext& p, double x, double y, double len, double turn, cons
     }
 }
 
-const char* kKana[] = {"あ", "い", "う", "え", "お", "か", "き", "く", "こ", "さ", "し",
-                       "す", "た", "つ", "な", "の", "は", "ほ", "ま", "み", "も", "や",
-                       "ゆ", "よ", "ら", "り", "る", "わ", "ん", "こ", "と", "ば"};
+const char* KANA[] = {"あ", "い", "う", "え", "お", "か", "き", "く", "こ", "さ", "し",
+                      "す", "た", "つ", "な", "の", "は", "ほ", "ま", "み", "も", "や",
+                      "ゆ", "よ", "ら", "り", "る", "わ", "ん", "こ", "と", "ば"};
 
 // The word tree: a thick trunk, a round crown and, when it is full, leaves that carry letters.
 void wordTree(PaintContext& p, double cx, double ground, double size, bool full) {
@@ -129,7 +129,7 @@ void wordTree(PaintContext& p, double cx, double ground, double size, bool full)
             int ring = i == 0 ? 0 : i < 7 ? 1 : 2, k = i == 0 ? 0 : i < 7 ? i - 1 : i - 7;
             double a = (k + 0.5 * ring) * 2 * M_PI / (ring == 1 ? 6 : 11) + (scatter(i, 11) - 0.5) * 0.3;
             double d = (ring * 72 + (scatter(i, 12) - 0.5) * 12) * s;
-            wordLeaf(p, cx + std::cos(a) * d, crownY + std::sin(a) * d * 0.75, 36 * s, a, kKana[i % 32],
+            wordLeaf(p, cx + std::cos(a) * d, crownY + std::sin(a) * d * 0.75, 36 * s, a, KANA[i % 32],
                      i % 3 ? p.c("mint") : p.c("sun").mix(p.c("mint"), 0.5));
         }
     }
@@ -174,7 +174,7 @@ void stones(PaintContext& p, double x0, double x1, double y0, double y1, double 
 void flyingLeaves(PaintContext& p, const Rect& r, int count, int salt) {
     for (int i = 0; i < count; ++i) {
         double x = r.x + scatter(i, salt) * r.w, y = r.y + scatter(i, salt + 1) * r.h;
-        wordLeaf(p, x, y, 26 + scatter(i, salt + 2) * 12, scatter(i, salt + 3) * 6, kKana[(i * 7) % 32],
+        wordLeaf(p, x, y, 26 + scatter(i, salt + 2) * 12, scatter(i, salt + 3) * 6, KANA[(i * 7) % 32],
                  i % 2 ? p.c("mint") : p.c("mint-deep").mix(p.c("white"), 0.3));
     }
 }
