@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,16 +13,72 @@ double millisecondsBetween(const timespec& a, const timespec& b) {
     return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
 }
 
+timespec now(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t;
+}
+
+// How long ago the process started, from the kernel's record of its start (in clock ticks since boot, the
+// clock CLOCK_BOOTTIME reads); -1 when it cannot be read.
+double millisecondsSinceProcessStart() {
+    std::FILE* file = std::fopen("/proc/self/stat", "r");
+    if (!file) {
+        return -1;
+    }
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // The command name may hold spaces and parentheses: the fields are counted from its closing one.
+    const char* field = read ? std::strrchr(line, ')') : nullptr;
+    if (!field) {
+        return -1;
+    }
+    // After ") " comes field 3 (the state); the start time is field 22.
+    for (int number = 2; number < 22 && field; ++number) {
+        field = std::strchr(field + 1, ' ');
+    }
+    unsigned long long ticks = 0;
+    if (!field || std::sscanf(field + 1, "%llu", &ticks) != 1) {
+        return -1;
+    }
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    const timespec boot = now(CLOCK_BOOTTIME);
+    const double sinceBoot = static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6;
+    return sinceBoot - static_cast<double>(ticks) * 1e3 / static_cast<double>(perSecond);
+}
+
 } // namespace
 
 void FrameStats::frameStarts() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    const timespec process = now(CLOCK_PROCESS_CPUTIME_ID);
     if (mStarted) {
-        mFrameMs.push_back(millisecondsBetween(mLast, now));
+        mFrameMs.push_back(millisecondsBetween(mLast, process));
     }
-    mLast = now;
+    mLast = process;
     mStarted = true;
+    mMainCpuStart = now(CLOCK_THREAD_CPUTIME_ID);
+    mMainWallStart = now(CLOCK_MONOTONIC);
+    mInFrame = true;
+}
+
+void FrameStats::frameEnds() {
+    if (!mInFrame) {
+        return;
+    }
+    mInFrame = false;
+    const double cpu = millisecondsBetween(mMainCpuStart, now(CLOCK_THREAD_CPUTIME_ID));
+    const double wall = millisecondsBetween(mMainWallStart, now(CLOCK_MONOTONIC));
+    if (cpu > mWorstMainCpu.ms) {
+        mWorstMainCpu = {cpu, mFrames};
+    }
+    if (wall > mWorstMainWall.ms) {
+        mWorstMainWall = {wall, mFrames};
+    }
+    if (mFrames == 0) {
+        mFirstFrameEndMs = millisecondsSinceProcessStart();
+    }
+    ++mFrames;
 }
 
 double FrameStats::quantileMs(double q) const {
@@ -41,18 +99,25 @@ bool FrameStats::write(const char* path) const {
     if (!file) {
         return false;
     }
-    const auto entry = [&](const char* name, double value, const char* unit, bool last) {
+    bool first = true;
+    const auto entry = [&](const char* name, double value, const char* unit) {
         std::fprintf(
             file,
-            "  {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", \"iterations\": %zu, "
-            "\"value\": %.6f, \"unit\": \"%s\"}%s\n",
-            name, name, mFrameMs.size(), value, unit, last ? "" : ",");
+            "%s  {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", \"iterations\": "
+            "%u, \"value\": %.6f, \"unit\": \"%s\"}",
+            first ? "" : ",\n", name, name, mFrames, value, unit);
+        first = false;
     };
     std::fprintf(file, "{\"benchmarks\": [\n");
-    entry("frame_cpu_median", quantileMs(0.5), "ms", false);
-    entry("frame_cpu_p99", quantileMs(0.99), "ms", false);
-    entry("frame_cpu_max", quantileMs(1.0), "ms", false);
-    entry("peak_rss_mb", peakMb, "MB", true);
-    std::fprintf(file, "]}\n");
+    entry("frame_cpu_median", quantileMs(0.5), "ms");
+    entry("frame_cpu_p99", quantileMs(0.99), "ms");
+    entry("frame_cpu_max", quantileMs(1.0), "ms");
+    entry("frame_main_cpu_max", mWorstMainCpu.ms, "ms");
+    entry("frame_main_cpu_max_at", mWorstMainCpu.frame, "frame");
+    entry("frame_main_wall_max", mWorstMainWall.ms, "ms");
+    entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame");
+    entry("first_frame_end_ms", mFirstFrameEndMs, "ms");
+    entry("peak_rss_mb", peakMb, "MB");
+    std::fprintf(file, "\n]}\n");
     return std::fclose(file) == 0;
 }

@@ -128,7 +128,9 @@ void ScriptedLayer::beforeInput(unsigned frame) {
 }
 
 void ScriptedLayer::afterDraw(unsigned frame) {
-    (void)frame;
+    if (mAfterDrawHook) {
+        mAfterDrawHook(frame);
+    }
     for (const std::string& path : mShotsOfFrame) {
         if (mShotHandler) {
             mShotHandler(path);

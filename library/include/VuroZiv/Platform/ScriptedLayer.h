@@ -35,6 +35,8 @@ public:
     // Called before each frame's input update, before the script's steps of the frame (the harness waits for
     // the file loader's queue to drain here, so that runs are identical frame for frame).
     void setBeforeInputHook(std::function<void(unsigned frame)> hook) { mBeforeInputHook = std::move(hook); }
+    // Called when a frame has been drawn, before its screenshots are taken and it is presented.
+    void setAfterDrawHook(std::function<void(unsigned frame)> hook) { mAfterDrawHook = std::move(hook); }
     // Saves the picture of the frame just drawn; required when the script has shots.
     void setShotHandler(std::function<void(const std::string& path)> handler) {
         mShotHandler = std::move(handler);
@@ -92,6 +94,7 @@ private:
     std::vector<Box> mBoxes;
     std::vector<unsigned> mSleeps;
     std::function<void(unsigned)> mBeforeInputHook;
+    std::function<void(unsigned)> mAfterDrawHook;
     std::function<void(const std::string&)> mShotHandler;
     bool mEchoBoxes = false;
     WindowRequest mRequest;
