@@ -189,6 +189,8 @@ int main(int argc, char** argv) {
     layer.setScript(std::move(script));
     layer.setCalendarSeconds(calendarTime);
     layer.echoBoxes(true);
+    // Nothing of the driver's own may grow with the length of the run: its memory figures are the game's.
+    layer.recordSleeps(false);
     // Every file requested before a frame has finished loading before the next frame's input update.
     // (Call site of the file module: wait for the loader queue to drain.)
     FrameStats stats;

@@ -14,7 +14,9 @@ void ScriptedLayer::setScript(KeyScript script) {
 }
 
 void ScriptedLayer::sleep(unsigned ms) {
-    mSleeps.push_back(ms);
+    if (mRecordSleeps) {
+        mSleeps.push_back(ms);
+    }
     mNow += ms;
 }
 

@@ -56,8 +56,9 @@ public:
     }
     void pushEvent(const Event& event) { mEvents.push_back(event); }
     const std::vector<Box>& boxes() const { return mBoxes; }
-    // Every sleep so far, in call order.
+    // Every sleep so far, in call order, unless recording them was turned off (a long run).
     const std::vector<unsigned>& sleeps() const { return mSleeps; }
+    void recordSleeps(bool on) { mRecordSleeps = on; }
 
     std::uint32_t milliseconds() override { return mNow; }
     void sleep(unsigned ms) override;
@@ -97,6 +98,7 @@ private:
     std::function<void(unsigned)> mAfterDrawHook;
     std::function<void(const std::string&)> mShotHandler;
     bool mEchoBoxes = false;
+    bool mRecordSleeps = true;
     WindowRequest mRequest;
 };
 
