@@ -262,6 +262,9 @@ int ManagerImpl::prepareTexture(Texture::Impl& texture) {
                                     texture.levelHeight(level), texture.mLevels[level].data());
         }
         texture.mDirty = false;
+        if (mBackend->keepsTextures()) {
+            texture.dropTexelsIfSent();
+        }
     }
     return texture.mDeviceId;
 }
