@@ -100,24 +100,26 @@ bool FrameStats::write(const char* path) const {
         return false;
     }
     bool first = true;
-    const auto entry = [&](const char* name, double value, const char* unit) {
+    // Iterations: the frame intervals for the process's figures, the frames for the main thread's.
+    const auto entry = [&](const char* name, double value, const char* unit, std::size_t iterations) {
         std::fprintf(
             file,
             "%s  {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", \"iterations\": "
-            "%u, \"value\": %.6f, \"unit\": \"%s\"}",
-            first ? "" : ",\n", name, name, mFrames, value, unit);
+            "%zu, \"value\": %.6f, \"unit\": \"%s\"}",
+            first ? "" : ",\n", name, name, iterations, value, unit);
         first = false;
     };
     std::fprintf(file, "{\"benchmarks\": [\n");
-    entry("frame_cpu_median", quantileMs(0.5), "ms");
-    entry("frame_cpu_p99", quantileMs(0.99), "ms");
-    entry("frame_cpu_max", quantileMs(1.0), "ms");
-    entry("frame_main_cpu_max", mWorstMainCpu.ms, "ms");
-    entry("frame_main_cpu_max_at", mWorstMainCpu.frame, "frame");
-    entry("frame_main_wall_max", mWorstMainWall.ms, "ms");
-    entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame");
-    entry("first_frame_end_ms", mFirstFrameEndMs, "ms");
-    entry("peak_rss_mb", peakMb, "MB");
+    const std::size_t intervals = mFrameMs.size();
+    entry("frame_cpu_median", quantileMs(0.5), "ms", intervals);
+    entry("frame_cpu_p99", quantileMs(0.99), "ms", intervals);
+    entry("frame_cpu_max", quantileMs(1.0), "ms", intervals);
+    entry("frame_main_cpu_max", mWorstMainCpu.ms, "ms", mFrames);
+    entry("frame_main_cpu_max_at", mWorstMainCpu.frame, "frame", mFrames);
+    entry("frame_main_wall_max", mWorstMainWall.ms, "ms", mFrames);
+    entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame", mFrames);
+    entry("first_frame_end_ms", mFirstFrameEndMs, "ms", mFrames);
+    entry("peak_rss_mb", peakMb, "MB", intervals);
     std::fprintf(file, "\n]}\n");
     return std::fclose(file) == 0;
 }
