@@ -1,11 +1,11 @@
 #include "FrameStats.h"
 
+#include <VuroZiv/Platform/ProcessAge.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -17,35 +17,6 @@ timespec now(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return t;
-}
-
-// How long ago the process started, from the kernel's record of its start (in clock ticks since boot, the
-// clock CLOCK_BOOTTIME reads); -1 when it cannot be read.
-double millisecondsSinceProcessStart() {
-    std::FILE* file = std::fopen("/proc/self/stat", "r");
-    if (!file) {
-        return -1;
-    }
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
-    // The command name may hold spaces and parentheses: the fields are counted from its closing one.
-    const char* field = read ? std::strrchr(line, ')') : nullptr;
-    if (!field) {
-        return -1;
-    }
-    // After ") " comes field 3 (the state); the start time is field 22.
-    for (int number = 2; number < 22 && field; ++number) {
-        field = std::strchr(field + 1, ' ');
-    }
-    unsigned long long ticks = 0;
-    if (!field || std::sscanf(field + 1, "%llu", &ticks) != 1) {
-        return -1;
-    }
-    const long perSecond = sysconf(_SC_CLK_TCK);
-    const timespec boot = now(CLOCK_BOOTTIME);
-    const double sinceBoot = static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6;
-    return sinceBoot - static_cast<double>(ticks) * 1e3 / static_cast<double>(perSecond);
 }
 
 } // namespace
@@ -76,7 +47,7 @@ void FrameStats::frameEnds() {
         mWorstMainWall = {wall, mFrames};
     }
     if (mFrames == 0) {
-        mFirstFrameEndMs = millisecondsSinceProcessStart();
+        mFirstFrameEndMs = VuroZiv::Platform::processAgeMilliseconds();
     }
     ++mFrames;
 }
