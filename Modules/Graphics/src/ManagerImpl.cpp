@@ -84,6 +84,9 @@ void ManagerImpl::measureBackBuffer() {
 void ManagerImpl::beginDraw() {
     measureBackBuffer();
     mBackend->beginFrame(mScreenRect);
+    // Pictures built since the last frame go to the device now, whether or not a screen has asked yet: a
+    // preloaded picture would otherwise wait in memory until its screen opens.
+    Texture::Impl::takeOverDecodedPictures();
 }
 
 void ManagerImpl::endDraw() {

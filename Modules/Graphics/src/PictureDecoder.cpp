@@ -43,11 +43,6 @@ void PictureDecoder::wait(const Job& job) {
     mChanged.wait(hold, [&] { return job.done; });
 }
 
-void PictureDecoder::waitAll() {
-    std::unique_lock<std::mutex> hold(mLock);
-    mChanged.wait(hold, [&] { return mQueue.empty() && mRunning == 0; });
-}
-
 void PictureDecoder::run() {
     std::unique_lock<std::mutex> hold(mLock);
     for (;;) {
@@ -57,7 +52,6 @@ void PictureDecoder::run() {
         }
         std::shared_ptr<Job> job = std::move(mQueue.front());
         mQueue.pop_front();
-        ++mRunning;
         hold.unlock();
         Picture picture;
         try {
@@ -71,7 +65,6 @@ void PictureDecoder::run() {
         hold.lock();
         job->result = std::move(picture);
         job->done = true;
-        --mRunning;
         mChanged.notify_all();
     }
 }

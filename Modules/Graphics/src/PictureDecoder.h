@@ -29,8 +29,6 @@ public:
     void submit(const std::shared_ptr<Job>& job);
     bool isDone(const Job& job);
     void wait(const Job& job);
-    // Blocks until every job submitted so far is done.
-    void waitAll();
 
 private:
     PictureDecoder() = default;
@@ -39,7 +37,6 @@ private:
     std::mutex mLock;
     std::condition_variable mChanged;
     std::deque<std::shared_ptr<Job>> mQueue;
-    int mRunning = 0; // jobs taken from the queue and not done yet
     bool mStopping = false;
     std::thread mThread;
 };

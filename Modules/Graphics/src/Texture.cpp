@@ -55,7 +55,8 @@ Picture buildPicture(const unsigned char* data, std::size_t size, Picture::Kind 
     }
     Picture picture;
     DecodedImage image;
-    const bool ok = (kind == Picture::KIND_DDS) ? readDds(data, size, &image) : readTga(data, size, &image);
+    const bool ok =
+        (kind == Picture::KIND_DDS) ? readDds(data, size, &image, true) : readTga(data, size, &image);
     if (!ok) {
         picture.failed = true;
         return picture;
@@ -67,14 +68,13 @@ Picture buildPicture(const unsigned char* data, std::size_t size, Picture::Kind 
     const int levels = mipLevelCount(picture.textureWidth, picture.textureHeight);
     picture.levels.resize(std::size_t(levels));
     std::vector<std::uint32_t>& top = picture.levels[0];
-    if (picture.textureWidth == image.width) {
-        // Rows already have the texture's width: only rows of 0 are added below the picture.
-        top = std::move(image.texels);
-        top.resize(std::size_t(picture.textureWidth) * picture.textureHeight, 0);
+    const std::size_t texels = std::size_t(picture.textureWidth) * picture.textureHeight;
+    if (image.stride == picture.textureWidth && image.texels.size() == texels) {
+        top = std::move(image.texels); // already laid out as level 0
     } else {
-        top.assign(std::size_t(picture.textureWidth) * picture.textureHeight, 0);
+        top.assign(texels, 0);
         for (int y = 0; y < image.height; ++y) {
-            std::copy_n(image.texels.data() + std::size_t(y) * image.width, image.width,
+            std::copy_n(image.texels.data() + std::size_t(y) * image.stride, image.width,
                         top.data() + std::size_t(y) * picture.textureWidth);
         }
         image.texels = {};
@@ -197,14 +197,27 @@ void Texture::Impl::finishDecode() {
 }
 
 void Texture::Impl::finishPendingDecodes() {
+    // One picture at a time, each sent (and its texels freed) before the next is built: a screen that
+    // preloads many pictures does not hold them all in memory at once.
     const std::set<Impl*> pending = pendingTextures();
     for (Impl* texture : pending) {
-        texture->startDecode();
+        if (texture->startDecode() && texture->mDecodeJob) {
+            PictureDecoder::instance().wait(*texture->mDecodeJob);
+            texture->finishDecode();
+        }
     }
-    PictureDecoder::instance().waitAll();
+}
+
+void Texture::Impl::takeOverDecodedPictures() {
+    // A copy: taking a picture over removes its texture from the set.
+    const std::set<Impl*> pending = pendingTextures();
+    for (Impl* texture : pending) {
+        texture->isReady();
+    }
 }
 #else
 void Texture::Impl::finishPendingDecodes() {}
+void Texture::Impl::takeOverDecodedPictures() {}
 #endif
 
 bool Texture::Impl::isReady() {

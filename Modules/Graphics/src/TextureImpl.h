@@ -18,14 +18,6 @@
 
 namespace VuroZiv::Graphics {
 
-// The smallest power of two not below n (1 for 0 and 1).
-int powerOfTwo(int n);
-// How often both sides can be halved before one of them reaches 0, plus one.
-int mipLevelCount(int width, int height);
-// One level down: each texel the rounded mean ((a + b + c + d + 2) / 4) of a 2 x 2 block, per channel.
-void buildMipLevel(const std::uint32_t* source, int sourceWidth, int sourceHeight,
-                   std::uint32_t* destination);
-
 class Texture::Impl : public ReferenceType {
 public:
     using Kind = Picture::Kind;
@@ -54,6 +46,8 @@ public:
 
     // Every file texture whose picture is not built yet: the scripted driver has them built between frames.
     static void finishPendingDecodes();
+    // Starts the decoding of arrived files and takes over every picture built, for all file textures.
+    static void takeOverDecodedPictures();
 
     int mImageWidth = 0;
     int mImageHeight = 0;
