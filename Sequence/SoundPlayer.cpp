@@ -60,16 +60,33 @@ SoundPlayer::SoundPlayer(const VuroZiv::Sound::Mixer& device) : mDevice(device) 
         mMusicFiles[i] = MUSIC_FILES[i].data();
         mCredits[i] = VuroZiv::Moji::toCp932(musicCreditText(i));
     }
-    for (int id = 0; id < SOUND_NUMBER; ++id) {
-        mEffects[id] = openDecoder(soundFileName(id));
-    }
     for (auto& voice : mMenuMove) {
         voice.setDevice(mDevice);
-        voice.prepare(mEffects[Se::MENU_MOVE]);
     }
     for (auto& voice : mFastScroll) {
         voice.setDevice(mDevice);
-        voice.prepare(mEffects[Se::SUPER_SCROLL]);
+    }
+}
+
+const Dix::sp<Dix::OggDecoder>& SoundPlayer::effectDecoder(int id) {
+    VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
+    // Read and opened when first played, not all at creation: creation is part of the game's first frame.
+    if (!mEffects[id]) {
+        mEffects[id] = openDecoder(soundFileName(id));
+    }
+    return mEffects[id];
+}
+
+void SoundPlayer::preparePool(Dix::StreamPlayer* pool, int size, int id, bool& prepared) {
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    const Dix::sp<Dix::OggDecoder>& decoder = effectDecoder(id);
+    for (int i = 0; i < size; ++i) {
+        if (pool[i].prepare(decoder)) {
+            pool[i].setVolume(mEffectsLevel);
+        }
     }
 }
 
@@ -128,13 +145,15 @@ void SoundPlayer::playSe(int id) {
     VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
     trace("se", id);
     if (id == Se::MENU_MOVE) {
+        preparePool(mMenuMove.data(), MENU_MOVE_VOICES, id, mMenuMovePrepared);
         playPooled(mMenuMove.data(), MENU_MOVE_VOICES, mMenuMoveNext);
     } else if (id == Se::SUPER_SCROLL) {
+        preparePool(mFastScroll.data(), FAST_SCROLL_VOICES, id, mFastScrollPrepared);
         playPooled(mFastScroll.data(), FAST_SCROLL_VOICES, mFastScrollNext);
     } else {
         Dix::StreamPlayer& voice = mGeneral[mGeneralNext];
         voice.reset();
-        if (voice.prepare(mEffects[id])) {
+        if (voice.prepare(effectDecoder(id))) {
             voice.decoder()->setLoop(false);
             voice.setVolume(mEffectsLevel);
             voice.play();

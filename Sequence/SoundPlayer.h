@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-// The game's one sound object: every effect and voice kept decoded-on-demand in memory from the start, the
-// music read afresh for each track, one music voice and three pools of effect voices. Screens name effects by
-// their names in GAME/Sounds.h.
+// The game's one sound object: each effect and voice read and kept in memory from the first time it plays
+// (decoded on demand), the music read afresh for each track, one music voice and three pools of effect voices
+// (a pool prepared when its sound first plays). Screens name effects by their names in GAME/Sounds.h.
 class SoundPlayer : public SoundSink {
 public:
     static constexpr int SOUND_NUMBER = Se::COUNT;
@@ -63,9 +63,11 @@ public:
     const Dix::StreamPlayer& generalVoice(int i) const { return mGeneral[i]; }
     const Dix::StreamPlayer& menuMoveVoice(int i) const { return mMenuMove[i]; }
     const Dix::StreamPlayer& fastScrollVoice(int i) const { return mFastScroll[i]; }
-    const Dix::sp<Dix::OggDecoder>& effectDecoder(int id) const { return mEffects[id]; }
+    // The decoder of an effect or voice, read and opened now if it has not played yet.
+    const Dix::sp<Dix::OggDecoder>& effectDecoder(int id);
 
 private:
+    void preparePool(Dix::StreamPlayer* pool, int size, int id, bool& prepared);
     void playPooled(Dix::StreamPlayer* pool, int size, int& next);
     static void stopVoice(Dix::StreamPlayer& voice);
 
@@ -76,8 +78,10 @@ private:
     Dix::StreamPlayer mMusic;
     std::array<Dix::StreamPlayer, MENU_MOVE_VOICES> mMenuMove;
     int mMenuMoveNext = 0;
+    bool mMenuMovePrepared = false;
     std::array<Dix::StreamPlayer, FAST_SCROLL_VOICES> mFastScroll;
     int mFastScrollNext = 0;
+    bool mFastScrollPrepared = false;
     std::array<Dix::StreamPlayer, GENERAL_VOICES> mGeneral;
     int mGeneralNext = 0;
     bool mBgmPlaying = false;

@@ -74,7 +74,8 @@ void start(const StartSettings& settings, Stack& stack) {
     if (settings.windowHandle) {
         device = Graphics::createOpenGLBackend(static_cast<SDL_Window*>(settings.windowHandle), [] {});
     } else {
-        device = Graphics::NullBackend::create(settings.width, settings.height);
+        device = Graphics::NullBackend::create(settings.width, settings.height,
+                                               Graphics::NullBackend::Recording::SIZES_ONLY);
     }
     Graphics::Manager::create(std::move(device), settings.width, settings.height, settings.fullScreen,
                               settings.vsync, settings.antiAlias);

@@ -3,8 +3,11 @@
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Exception.h>
 #include <VuroZiv/Platform/Entry.h>
+#include <VuroZiv/Platform/ProcessAge.h>
 #include <VuroZiv/RunFailure.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace VuroZiv::Platform {
@@ -14,6 +17,21 @@ const char* const START_FAILURE_TEXT = "致命的な問題があり、起動で�
 const char* const RUN_FAILURE_TEXT = "致命的な問題があり、継続できません。申し訳ありませんが終了いたします";
 
 namespace {
+
+// With VZ_REPORT_FIRST_FRAME set, one line says how long after the process's start its first frame was
+// presented: how start-up is measured on a real display.
+void reportFirstFrame() {
+    static bool reported = false;
+    if (reported) {
+        return;
+    }
+    reported = true;
+    const char* wanted = std::getenv("VZ_REPORT_FIRST_FRAME");
+    if (wanted && *wanted && std::strcmp(wanted, "0") != 0) {
+        debugStream() << "Framework : first frame presented " << static_cast<int>(processAgeMilliseconds())
+                      << " ms after the process started" << endl;
+    }
+}
 
 // One turn of the loop while the window is not ended. Any fault leaves it as an exception; the loop ends the
 // run then (endAfterFault).
@@ -46,6 +64,7 @@ void runFrame(WindowCreator::Impl& window) {
         RunFailure::raiseKept();
         Framework::instance().update();
         framework->postUpdate();
+        reportFirstFrame();
     }
     if (framework->mEndRequested) {
         delete framework;

@@ -5,7 +5,9 @@
 #include <VuroZiv/Input/Manager.h>
 #include <VuroZiv/Trace.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace VuroZiv {
 
@@ -26,6 +28,10 @@ void Framework::update() {
     }
     if (keyboard.isTriggered('z')) {
         Trace::line("key z");
+    }
+    // W: the frame waits on something for 30 ms of real time, as a frame blocked on a worker would.
+    if (keyboard.isTriggered('w')) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     // X is the test's way to break a precondition inside a frame.
     VZ_ASSERT(!keyboard.isTriggered('x') && "the harness game was told to fail");

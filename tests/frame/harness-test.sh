@@ -70,14 +70,24 @@ cmp -s "$work/a" "$work/b" || fail "two runs differ"
 grep -q '^F 3 game interval=16$' "$work/a" || fail "16 ms frames: $(head -5 "$work/a")"
 [ "$(grep -c ' game ' "$work/a")" = 9 ] || fail "one game line per frame"
 
-# Frame statistics: one CPU time per frame interval, quantiles in order, the peak memory of a real process.
-"$game" --script "$work/keys.txt" --frame-stats "$work/stats.json" >/dev/null || fail "frame-stats run"
+# Frame statistics: one CPU time per frame interval, quantiles in order, the peak memory of a real process;
+# the main thread's worst frame by wall clock is the one that waited (frame 6), and its wait is no CPU time.
+script '2 press z
+6 press w
+8 end
+' stats-keys.txt
+"$game" --script "$work/stats-keys.txt" --frame-stats "$work/stats.json" >/dev/null || fail "frame-stats run"
 python3 - "$work/stats.json" <<'CHECK' || fail "frame statistics: $(cat "$work/stats.json")"
 import json, sys
 runs = {run["name"]: run for run in json.load(open(sys.argv[1]))["benchmarks"]}
+value = lambda name: runs[name]["value"]
 assert runs["frame_cpu_median"]["iterations"] == 8, runs  # frames 0..8 give 8 intervals
-assert 0 <= runs["frame_cpu_median"]["value"] <= runs["frame_cpu_p99"]["value"] <= runs["frame_cpu_max"]["value"]
-assert 1 < runs["peak_rss_mb"]["value"] < 4096
+assert runs["frame_main_wall_max"]["iterations"] == 9, runs  # frames 0..8 each measured
+assert 0 <= value("frame_cpu_median") <= value("frame_cpu_p99") <= value("frame_cpu_max")
+assert value("frame_main_wall_max") >= 30 and value("frame_main_wall_max_at") == 6, runs
+assert value("frame_main_cpu_max") < 25, runs
+assert 0 < value("first_frame_end_ms") < 60000, runs
+assert 1 < value("peak_rss_mb") < 4096
 CHECK
 "$game" --script "$work/keys.txt" --frame-stats /no/such/folder/stats.json >/dev/null 2>"$work/err"
 [ $? = 2 ] && grep -q "cannot write the frame statistics" "$work/err" || fail "unwritable frame statistics"

@@ -121,6 +121,48 @@ TEST(GraphicsManager, LostDeviceIsRestoredWithItsTexturesKept) {
     EXPECT_EQ(device.backend().textureLevel(id, 0), std::vector<std::uint32_t>{0xFFABCDEFu});
 }
 
+// The device of a run without a window: nothing grows per draw, the textures are only sizes, a reset keeps
+// them, and a writable texture keeps its texels for the next write while a sent picture has none left.
+TEST(GraphicsManager, ADeviceRecordingSizesKeepsNoDrawsAndNoCopies) {
+    NullDevice device(800, 600, NullBackend::Recording::SIZES_ONLY);
+    Texture blank = Texture::create(3, 2, false);
+    int pitch = 0;
+    blank.lock(&pitch)[0] = 0xFF010203u;
+    blank.unlock();
+    // A 1 x 1 DDS: header, then B G R A.
+    unsigned char dds[132] = {'D', 'D', 'S', ' '};
+    dds[12] = dds[16] = 1;
+    dds[88] = 32;
+    dds[104] = 0xFF;
+    dds[128] = 0x30;
+    dds[131] = 0xFF;
+    Texture picture = Texture::create(dds, int(sizeof dds));
+    ASSERT_FALSE(picture.isError());
+    EXPECT_NE(picture.deviceId(), 0);     // sent as soon as it was built
+    EXPECT_EQ(picture.texels(), nullptr); // and only the device has it
+    Scene::PrimitiveRenderer r = Scene::PrimitiveRenderer::create(6, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        Manager::beginDraw();
+        r.setTexture(frame == 1 ? picture : blank);
+        r.addRectangle({0, 0}, {1, 1}, 0xFFFFFFFFu);
+        r.draw();
+        Manager::endDraw();
+    }
+    EXPECT_TRUE(device.calls().empty());
+    EXPECT_TRUE(device.backend().textureLevel(blank.deviceId(), 0).empty());
+    ASSERT_NE(blank.texels(), nullptr);
+    EXPECT_EQ(blank.texels()[0], 0xFF010203u);
+
+    Manager::setFullScreen(true);
+    Manager::restore();
+    EXPECT_TRUE(Manager::isValid());
+    int width = 0, height = 0, levels = 0;
+    ASSERT_TRUE(device.backend().textureSize(picture.deviceId(), &width, &height, &levels));
+    EXPECT_EQ(std::vector<int>({width, height, levels}), std::vector<int>({1, 1, 1}));
+    ASSERT_TRUE(device.backend().textureSize(blank.deviceId(), &width, &height, &levels));
+    EXPECT_EQ(std::vector<int>({width, height, levels}), std::vector<int>({3, 2, 1}));
+}
+
 TEST(GraphicsManager, FullScreenSwitchGoesThroughRestore) {
     NullDevice device;
     Manager::setFullScreen(false);

@@ -8,8 +8,10 @@ namespace GraphicsTest {
 // A graphics manager on the null device for the lifetime of the object.
 class NullDevice {
 public:
-    explicit NullDevice(int backBufferWidth = 800, int backBufferHeight = 600) {
-        auto backend = VuroZiv::Graphics::NullBackend::create(backBufferWidth, backBufferHeight);
+    explicit NullDevice(int backBufferWidth = 800, int backBufferHeight = 600,
+                        VuroZiv::Graphics::NullBackend::Recording recording =
+                            VuroZiv::Graphics::NullBackend::Recording::EVERYTHING) {
+        auto backend = VuroZiv::Graphics::NullBackend::create(backBufferWidth, backBufferHeight, recording);
         mBackend = backend.get();
         VuroZiv::Graphics::Manager::create(std::move(backend), 800, 600, false, true, false);
     }

@@ -66,6 +66,44 @@ TEST_F(FileService, FileTexturesAreDecodedByTheirNamesEnding) {
     EXPECT_TRUE(misnamed.isError());
 }
 
+// A scripted run lets the loader drain and the decoder finish between frames: a texture whose file was asked
+// for in one frame is ready at its first query in the next, whatever the threads' timing.
+TEST_F(FileService, ArrivedFilesAreDecodedBetweenFrames) {
+    write("graphics-between-a.dds",
+          makeDds32(3, 2, {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u, 0xFF000005u, 0xFF000006u}));
+    write("graphics-between-b.dds", makeDds32(1, 1, {0xFF0000FFu}));
+    for (int run = 0; run < 20; ++run) {
+        Texture a = Texture::create("graphics-between-a.dds");
+        Texture b = Texture::create("graphics-between-b.dds");
+        Texture missing = Texture::create("graphics-between-missing.dds");
+        FileIO::Manager::waitUntilIdle();
+        Texture::finishPendingDecodes();
+        ASSERT_TRUE(a.isReady()) << run;
+        ASSERT_TRUE(b.isReady()) << run;
+        ASSERT_TRUE(missing.isReady()) << run;
+        EXPECT_TRUE(missing.isError());
+        ASSERT_FALSE(a.isError());
+        ASSERT_EQ(a.levelCount(), 2); // 4 x 2, then 2 x 1
+        EXPECT_EQ(std::vector<std::uint32_t>(a.texels(), a.texels() + 4),
+                  (std::vector<std::uint32_t>{0xFF000001u, 0xFF000002u, 0xFF000003u, 0}));
+        // Each texel below is (a + b + c + d + 2) / 4 per channel; the padding counts as 0.
+        EXPECT_EQ(std::vector<std::uint32_t>(a.texels(1), a.texels(1) + 2),
+                  (std::vector<std::uint32_t>{0xFF000003u, 0x80000002u}));
+        EXPECT_EQ(b.texels()[0], 0xFF0000FFu);
+    }
+}
+
+TEST_F(FileService, ATextureDroppedWhileItsPictureIsBuiltIsFreedSafely) {
+    write("graphics-dropped.dds", makeDds32(64, 64, std::vector<std::uint32_t>(64 * 64, 0xFF123456u)));
+    for (int run = 0; run < 20; ++run) {
+        Texture texture = Texture::create("graphics-dropped.dds");
+        FileIO::Manager::waitUntilIdle();
+        texture.isReady(); // hands the arrived file to the decoder
+        texture.release();
+    }
+    Texture::finishPendingDecodes();
+}
+
 TEST_F(FileService, MissingFilesAndUnknownEndingsFailButBecomeReady) {
     Texture missing = Texture::create("graphics-no-such-file.dds");
     waitReady(missing);

@@ -1,5 +1,7 @@
 #include "FrameStats.h"
 
+#include <VuroZiv/Platform/ProcessAge.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,16 +13,43 @@ double millisecondsBetween(const timespec& a, const timespec& b) {
     return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
 }
 
+timespec now(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t;
+}
+
 } // namespace
 
 void FrameStats::frameStarts() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    const timespec process = now(CLOCK_PROCESS_CPUTIME_ID);
     if (mStarted) {
-        mFrameMs.push_back(millisecondsBetween(mLast, now));
+        mFrameMs.push_back(millisecondsBetween(mLast, process));
     }
-    mLast = now;
+    mLast = process;
     mStarted = true;
+    mMainCpuStart = now(CLOCK_THREAD_CPUTIME_ID);
+    mMainWallStart = now(CLOCK_MONOTONIC);
+    mInFrame = true;
+}
+
+void FrameStats::frameEnds() {
+    if (!mInFrame) {
+        return;
+    }
+    mInFrame = false;
+    const double cpu = millisecondsBetween(mMainCpuStart, now(CLOCK_THREAD_CPUTIME_ID));
+    const double wall = millisecondsBetween(mMainWallStart, now(CLOCK_MONOTONIC));
+    if (cpu > mWorstMainCpu.ms) {
+        mWorstMainCpu = {cpu, mFrames};
+    }
+    if (wall > mWorstMainWall.ms) {
+        mWorstMainWall = {wall, mFrames};
+    }
+    if (mFrames == 0) {
+        mFirstFrameEndMs = VuroZiv::Platform::processAgeMilliseconds();
+    }
+    ++mFrames;
 }
 
 double FrameStats::quantileMs(double q) const {
@@ -41,18 +70,27 @@ bool FrameStats::write(const char* path) const {
     if (!file) {
         return false;
     }
-    const auto entry = [&](const char* name, double value, const char* unit, bool last) {
+    bool first = true;
+    // Iterations: the frame intervals for the process's figures, the frames for the main thread's.
+    const auto entry = [&](const char* name, double value, const char* unit, std::size_t iterations) {
         std::fprintf(
             file,
-            "  {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", \"iterations\": %zu, "
-            "\"value\": %.6f, \"unit\": \"%s\"}%s\n",
-            name, name, mFrameMs.size(), value, unit, last ? "" : ",");
+            "%s  {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", \"iterations\": "
+            "%zu, \"value\": %.6f, \"unit\": \"%s\"}",
+            first ? "" : ",\n", name, name, iterations, value, unit);
+        first = false;
     };
     std::fprintf(file, "{\"benchmarks\": [\n");
-    entry("frame_cpu_median", quantileMs(0.5), "ms", false);
-    entry("frame_cpu_p99", quantileMs(0.99), "ms", false);
-    entry("frame_cpu_max", quantileMs(1.0), "ms", false);
-    entry("peak_rss_mb", peakMb, "MB", true);
-    std::fprintf(file, "]}\n");
+    const std::size_t intervals = mFrameMs.size();
+    entry("frame_cpu_median", quantileMs(0.5), "ms", intervals);
+    entry("frame_cpu_p99", quantileMs(0.99), "ms", intervals);
+    entry("frame_cpu_max", quantileMs(1.0), "ms", intervals);
+    entry("frame_main_cpu_max", mWorstMainCpu.ms, "ms", mFrames);
+    entry("frame_main_cpu_max_at", mWorstMainCpu.frame, "frame", mFrames);
+    entry("frame_main_wall_max", mWorstMainWall.ms, "ms", mFrames);
+    entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame", mFrames);
+    entry("first_frame_end_ms", mFirstFrameEndMs, "ms", mFrames);
+    entry("peak_rss_mb", peakMb, "MB", intervals);
+    std::fprintf(file, "\n]}\n");
     return std::fclose(file) == 0;
 }

@@ -3,19 +3,40 @@
 #include <ctime>
 #include <vector>
 
-// The CPU time the process spends on each frame (every thread: the game, the loader, the mixer), from one
-// frame's start to the next, and the peak resident memory at the end of the run.
+// What a scripted run costs per frame, and what it holds:
+// - the CPU time of the whole process (every thread: the game, the loader, the mixer) from one frame's start
+//   to the next;
+// - the main thread's own CPU time and wall-clock time of each frame, from the moment the frame's input is
+//   taken to the end of its drawing: the pacing sleep and the driver's wait for the loader lie outside, a
+//   wait inside the frame (a screen blocking on a picture) counts;
+// - the time from the process's start to the end of its first frame;
+// - the peak resident memory at the end of the run.
 class FrameStats {
 public:
     void frameStarts();
+    void frameEnds();
     // Writes the figures as a benchmark result document; false if the file cannot be written.
     bool write(const char* path) const;
 
-    // The q-quantile (0..1) of the frame times in milliseconds, nearest rank; 0 without frames.
+    // The q-quantile (0..1) of the process's CPU times per frame in milliseconds, nearest rank; 0 without
+    // frames.
     double quantileMs(double q) const;
 
 private:
+    struct Worst {
+        double ms = 0;
+        unsigned frame = 0;
+    };
+
     std::vector<double> mFrameMs;
     timespec mLast{};
     bool mStarted = false;
+
+    timespec mMainCpuStart{};
+    timespec mMainWallStart{};
+    bool mInFrame = false;
+    unsigned mFrames = 0;
+    Worst mWorstMainCpu;
+    Worst mWorstMainWall;
+    double mFirstFrameEndMs = -1;
 };

@@ -55,8 +55,10 @@ const char* const USAGE =
     "  --frames N       end the application before frame N, as '<N> end' would\n"
     "  --time SECONDS   the calendar time that seeds the random sequences (default 0)\n"
     "  --trace-game     also trace the game state of every frame of a running stage\n"
-    "  --frame-stats FILE  write the median and 99th-percentile CPU time of a frame and the peak resident\n"
-    "                   memory to FILE (JSON, in the shape of a benchmark result)\n"
+    "  --frame-stats FILE  write the median, 99th-percentile and largest CPU time of a frame, the main\n"
+    "                   thread's largest CPU and wall-clock time of a frame, the time from the process's\n"
+    "                   start to the end of its first frame and the peak resident memory to FILE (JSON, in\n"
+    "                   the shape of a benchmark result)\n"
     "Exit status: 0 after an orderly end, 1 after a failure box (its text on standard error), 2 on bad "
     "use.\n";
 
@@ -187,10 +189,13 @@ int main(int argc, char** argv) {
     layer.setScript(std::move(script));
     layer.setCalendarSeconds(calendarTime);
     layer.echoBoxes(true);
+    // Nothing of the driver's own may grow with the length of the run: its memory figures are the game's.
+    layer.recordSleeps(false);
     // Every file requested before a frame has finished loading before the next frame's input update.
     // (Call site of the file module: wait for the loader queue to drain.)
     FrameStats stats;
     layer.setBeforeInputHook([&stats](unsigned) { stats.frameStarts(); });
+    layer.setAfterDrawHook([&stats](unsigned) { stats.frameEnds(); });
     if (shotsWanted) {
         // The logical picture of the frame, read back before it is presented.
         layer.setShotHandler([startFolder](const std::string& path) {

@@ -123,10 +123,14 @@ TEST_F(SoundPlayerTest, TheEighthGeneralEffectCutsOffTheFirst) {
 
 TEST_F(SoundPlayerTest, ThirteenMenuMovesReuseTheFirstVoiceWithoutRestartingIt) {
     SoundPlayer sound(mixer);
-    for (int i = 0; i < SoundPlayer::MENU_MOVE_VOICES; ++i) {
-        EXPECT_EQ(sound.menuMoveVoice(i).state(), StreamPlayer::STATE_STOPPED) << i; // prepared at creation
+    // The pool is prepared when its sound first plays, not at creation.
+    EXPECT_FALSE(sound.menuMoveVoice(0).isReady());
+    sound.playSe(Se::MENU_MOVE);
+    clock.advance(20);
+    for (int i = 1; i < SoundPlayer::MENU_MOVE_VOICES; ++i) {
+        EXPECT_EQ(sound.menuMoveVoice(i).state(), StreamPlayer::STATE_STOPPED) << i;
     }
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 1; i < 12; ++i) {
         sound.playSe(Se::MENU_MOVE);
         clock.advance(20);
     }
@@ -196,6 +200,7 @@ TEST_F(SoundPlayerTest, ThePlayersLevelsScaleMusicAndEffects) {
     sound.setLevels(50, 10);
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
     EXPECT_EQ(sound.menuMoveVoice(0).buffer().volume(), -2000);
+    sound.playSe(Se::SUPER_SCROLL); // a pool prepared afterwards starts at the level
     EXPECT_EQ(sound.fastScrollVoice(11).buffer().volume(), -2000);
     sound.playSe(Se::DECIDE); // a voice started afterwards follows too
     EXPECT_EQ(sound.generalVoice(0).buffer().volume(), -2000);

@@ -43,6 +43,23 @@ if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
         status=1
     fi
 fi
+# The real game's start-up on a display: the time from its process's start to its first presented frame,
+# under a virtual X server, three starts (the median is the figure).
+if [ -x "$build/bin/velmora" ] && [ -f "$build/bin/data0.dat" ] && command -v xvfb-run >/dev/null; then
+    echo "== velmora-start"
+    for run in 1 2 3; do
+        # The game runs until the time-out ends it (a SIGTERM is an orderly end).
+        VZ_REPORT_FIRST_FRAME=1 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$results/home" XDG_DATA_HOME="$results/home" \
+            timeout -s TERM 5 xvfb-run -a -s "-screen 0 800x600x24" "$build/bin/velmora" 2>&1 |
+            sed -n 's/^Framework : first frame presented \([0-9]*\) ms.*/\1/p'
+    done >"$results/start.txt"
+    sort -n "$results/start.txt" | awk '{ v[NR] = $1 } END {
+        if (NR == 0) exit 1
+        printf "{\"benchmarks\": [{\"name\": \"first_frame_ms\", \"run_name\": \"first_frame_ms\", "
+        printf "\"run_type\": \"iteration\", \"iterations\": %d, \"value\": %s, \"unit\": \"ms\"}]}\n", NR, v[int((NR + 1) / 2)]
+    }' >"$results/velmora-start.json" || { echo "run-all.sh: the game showed no first frame" >&2; status=1; }
+    cat "$results/start.txt"
+fi
 for program in "$build"/bench/*; do
     [ -x "$program" ] || continue
     name=$(basename "$program")

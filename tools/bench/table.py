@@ -3,7 +3,8 @@
 
 usage: table.py RESULTS_DIR [FIGURES]
 RESULTS_DIR holds one NAME.json per program (Google Benchmark's JSON output, or the same shape written by
-another harness); FIGURES (default: figures.txt beside this script) says which results are compared.
+another harness); FIGURES (default: figures.txt beside this script) says which results are compared, and the targets some of
+them have: a target column shows "<= N" or ">= N" (N in the figure's unit) and whether the figure meets it.
 """
 import json
 import os
@@ -48,9 +49,12 @@ def load_figures(path):
             if not line or line.startswith("#"):
                 continue
             fields = [field.strip() for field in line.split(" | ")]
-            if len(fields) != 4:
-                fail(f"{path}:{number}: expected 'label | ours | peer | measure'")
-            figures.append(fields)
+            if len(fields) not in (4, 5):
+                fail(f"{path}:{number}: expected 'label | ours | peer | measure [| target]'")
+            target = fields[4] if len(fields) == 5 else ""
+            if target and not re.fullmatch(r"(<=|>=) *[0-9.]+", target):
+                fail(f"{path}:{number}: a target is '<= N' or '>= N', not '{target}'")
+            figures.append(fields[:4] + [target])
     return figures
 
 
@@ -67,6 +71,11 @@ def value(run, label, measure):
     if measure == "value":
         return run["value"] if "value" in run else run["cpu_time"], False
     return run[measure], False
+
+
+def meets(figure, target):
+    bound = float(target[2:])
+    return figure <= bound if target.startswith("<=") else figure >= bound
 
 
 def find(results, pattern):
@@ -90,26 +99,27 @@ def main(argv):
     results = load_results(folder)
     figures = load_figures(figures_path)
 
-    rows = [("figure", "ours", "peer", "ours vs peer")]
-    for label, ours_pattern, peer_pattern, measure in figures:
+    rows = [("figure", "ours", "peer", "ours vs peer", "target")]
+    for label, ours_pattern, peer_pattern, measure, target in figures:
         ours = find(results, ours_pattern)
         peer = find(results, peer_pattern)
         if ours is None:
-            rows.append((label, "not run", "", ""))
+            rows.append((label, "not run", "", "", target))
             continue
         mine, higher_better = value(ours, label, measure)
+        verdict = f"{target} {'met' if meets(mine, target) else 'MISSED'}" if target else ""
         if peer is None:
-            rows.append((label, f"{mine:.4g}", "-", ""))
+            rows.append((label, f"{mine:.4g}", "-", "", verdict))
             continue
         theirs, _ = value(peer, label, measure)
         # Above 1 means ours is better, whichever way the measure points.
         ratio = (mine / theirs if higher_better else theirs / mine) if mine and theirs else 0.0
-        rows.append((label, f"{mine:.4g}", f"{theirs:.4g}", f"{ratio:.2f}x"))
+        rows.append((label, f"{mine:.4g}", f"{theirs:.4g}", f"{ratio:.2f}x", verdict))
 
-    widths = [max(len(row[column]) for row in rows) for column in range(4)]
+    widths = [max(len(row[column]) for row in rows) for column in range(5)]
     for index, row in enumerate(rows):
-        print("  ".join(cell.ljust(widths[column]) if column == 0 else cell.rjust(widths[column])
-                        for column, cell in enumerate(row)))
+        print("  ".join(cell.ljust(widths[column]) if column in (0, 4) else cell.rjust(widths[column])
+                        for column, cell in enumerate(row)).rstrip())
         if index == 0:
             print("  ".join("-" * width for width in widths))
     return 0

@@ -137,6 +137,7 @@ public:
 
     // A GL context is not lost when the window changes mode or size: everything made on it stays usable.
     ResetResult reset() override { return ResetResult::RESUMED; }
+    bool keepsTextures() const override { return true; }
 
     void setBlendMode(BlendMode mode) override {
         if (mode == BLEND_OPAQUE) {

@@ -1,13 +1,16 @@
 #include <VuroZiv/Graphics/NullBackend.h>
 
+#include <algorithm>
+
 namespace VuroZiv::Graphics {
 
-std::unique_ptr<NullBackend> NullBackend::create(int backBufferWidth, int backBufferHeight) {
-    return std::make_unique<NullBackend>(backBufferWidth, backBufferHeight);
+std::unique_ptr<NullBackend> NullBackend::create(int backBufferWidth, int backBufferHeight,
+                                                 Recording recording) {
+    return std::make_unique<NullBackend>(backBufferWidth, backBufferHeight, recording);
 }
 
-NullBackend::NullBackend(int backBufferWidth, int backBufferHeight)
-    : mWidth(backBufferWidth), mHeight(backBufferHeight) {
+NullBackend::NullBackend(int backBufferWidth, int backBufferHeight, Recording recording)
+    : mRecording(recording), mWidth(backBufferWidth), mHeight(backBufferHeight) {
     mState.blendMode = BLEND_OPAQUE;
     mState.cullMode = CULL_NONE;
     mState.depthWrite = true;
@@ -25,10 +28,33 @@ void NullBackend::setBackBufferSize(int width, int height) {
 const std::vector<std::uint32_t>& NullBackend::textureLevel(int id, int level) const {
     static const std::vector<std::uint32_t> kNone;
     auto found = mTextures.find(id);
-    if (found == mTextures.end() || level < 0 || level >= int(found->second.size())) {
+    if (found == mTextures.end() || level < 0 || level >= int(found->second.levels.size())) {
         return kNone;
     }
-    return found->second[std::size_t(level)];
+    return found->second.levels[std::size_t(level)];
+}
+
+bool NullBackend::textureSize(int id, int* width, int* height, int* levelCount) const {
+    auto found = mTextures.find(id);
+    if (found == mTextures.end()) {
+        return false;
+    }
+    *width = found->second.width;
+    *height = found->second.height;
+    *levelCount = int(found->second.levels.size());
+    return true;
+}
+
+std::size_t NullBackend::textureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, texture] : mTextures) {
+        for (std::size_t level = 0; level < texture.levels.size(); ++level) {
+            const std::size_t width = std::max(1, texture.width >> level);
+            const std::size_t height = std::max(1, texture.height >> level);
+            bytes += width * height * 4;
+        }
+    }
+    return bytes;
 }
 
 void NullBackend::backBufferSize(int* width, int* height) {
@@ -52,6 +78,9 @@ ResetResult NullBackend::reset() {
         return ResetResult::STILL_LOST;
     }
     ++mResets;
+    if (mRecording == Recording::SIZES_ONLY) {
+        return ResetResult::RESUMED;
+    }
     mTextures.clear();
     mBuffers.clear();
     return ResetResult::RESET;
@@ -87,14 +116,20 @@ void NullBackend::setDiffuseColor(const float rgba[4]) {
     }
 }
 
-int NullBackend::createTexture(int /*width*/, int /*height*/, int levelCount) {
+int NullBackend::createTexture(int width, int height, int levelCount) {
     int id = mNextId++;
-    mTextures[id].resize(std::size_t(levelCount));
+    TextureRecord& texture = mTextures[id];
+    texture.width = width;
+    texture.height = height;
+    texture.levels.resize(std::size_t(levelCount));
     return id;
 }
 
 void NullBackend::uploadTexture(int id, int level, int width, int height, const std::uint32_t* texels) {
-    auto& levels = mTextures[id];
+    if (mRecording == Recording::SIZES_ONLY) {
+        return;
+    }
+    auto& levels = mTextures[id].levels;
     if (level >= int(levels.size())) {
         levels.resize(std::size_t(level) + 1);
     }
@@ -115,6 +150,9 @@ int NullBackend::createVertexBuffer() {
 }
 
 void NullBackend::uploadVertices(int id, const Vertex* vertices, int count) {
+    if (mRecording == Recording::SIZES_ONLY) {
+        return;
+    }
     mBuffers[id].assign(vertices, vertices + count);
 }
 
@@ -126,6 +164,9 @@ void NullBackend::bindVertexBuffer(int id) {
 }
 
 void NullBackend::draw(PrimitiveType type, int firstVertex, int vertexCount) {
+    if (mRecording == Recording::SIZES_ONLY) {
+        return;
+    }
     DrawCall call = mState;
     call.type = type;
     const std::vector<Vertex>& buffer = mBuffers[mBoundBuffer];

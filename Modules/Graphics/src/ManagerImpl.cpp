@@ -84,6 +84,9 @@ void ManagerImpl::measureBackBuffer() {
 void ManagerImpl::beginDraw() {
     measureBackBuffer();
     mBackend->beginFrame(mScreenRect);
+    // Pictures built since the last frame go to the device now, whether or not a screen has asked yet: a
+    // preloaded picture would otherwise wait in memory until its screen opens.
+    Texture::Impl::takeOverDecodedPictures();
 }
 
 void ManagerImpl::endDraw() {
@@ -262,6 +265,9 @@ int ManagerImpl::prepareTexture(Texture::Impl& texture) {
                                     texture.levelHeight(level), texture.mLevels[level].data());
         }
         texture.mDirty = false;
+        if (mBackend->keepsTextures()) {
+            texture.dropTexelsIfSent();
+        }
     }
     return texture.mDeviceId;
 }

@@ -40,6 +40,9 @@ public:
     void drawPrimitive(int firstVertex, int primitiveCount, PrimitiveType type);
 
     void forgetTexture(Texture::Impl* texture);
+    // Creates the device texture if needed and sends what changed; returns the device's name for it.
+    int prepareTexture(Texture::Impl& texture);
+    bool keepsTextures() const { return mBackend->keepsTextures(); }
     void forgetVertexBuffer(VertexBuffer::Impl* buffer);
 
     // The logical size (800 x 600 in the game) and where it lands in the back buffer.
@@ -57,7 +60,6 @@ public:
 private:
     void applyInitialStates();
     void measureBackBuffer();
-    int prepareTexture(Texture::Impl& texture);
     int prepareVertexBuffer(VertexBuffer::Impl& buffer);
 
     std::unique_ptr<Backend> mBackend;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <strings.h>
 
 namespace VuroZiv::Graphics {
@@ -48,41 +49,105 @@ void buildMipLevel(const std::uint32_t* source, int sourceWidth, int sourceHeigh
     }
 }
 
+Picture buildPicture(const unsigned char* data, std::size_t size, Picture::Kind kind) {
+    if (kind == Picture::KIND_UNKNOWN) {
+        kind = (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) ? Picture::KIND_DDS : Picture::KIND_TGA;
+    }
+    Picture picture;
+    DecodedImage image;
+    const bool ok =
+        (kind == Picture::KIND_DDS) ? readDds(data, size, &image, true) : readTga(data, size, &image);
+    if (!ok) {
+        picture.failed = true;
+        return picture;
+    }
+    picture.imageWidth = image.width;
+    picture.imageHeight = image.height;
+    picture.textureWidth = powerOfTwo(image.width);
+    picture.textureHeight = powerOfTwo(image.height);
+    const int levels = mipLevelCount(picture.textureWidth, picture.textureHeight);
+    picture.levels.resize(std::size_t(levels));
+    std::vector<std::uint32_t>& top = picture.levels[0];
+    const std::size_t texels = std::size_t(picture.textureWidth) * picture.textureHeight;
+    if (image.stride == picture.textureWidth && image.texels.size() == texels) {
+        top = std::move(image.texels); // already laid out as level 0
+    } else {
+        top.assign(texels, 0);
+        for (int y = 0; y < image.height; ++y) {
+            std::copy_n(image.texels.data() + std::size_t(y) * image.stride, image.width,
+                        top.data() + std::size_t(y) * picture.textureWidth);
+        }
+        image.texels = {};
+    }
+    for (int level = 1; level < levels; ++level) {
+        const int width = std::max(1, picture.textureWidth >> level);
+        const int height = std::max(1, picture.textureHeight >> level);
+        picture.levels[level].resize(std::size_t(width) * height);
+        buildMipLevel(picture.levels[level - 1].data(), std::max(1, picture.textureWidth >> (level - 1)),
+                      std::max(1, picture.textureHeight >> (level - 1)), picture.levels[level].data());
+    }
+    return picture;
+}
+
+namespace {
+
+#ifdef VZ_GRAPHICS_HAS_FILEIO
+// File textures still waiting for their picture. Textures are made and polled on the main thread only.
+std::set<Texture::Impl*>& pendingTextures() {
+    static std::set<Texture::Impl*> pending;
+    return pending;
+}
+#endif
+
+} // namespace
+
 Texture::Impl::~Impl() {
+#ifdef VZ_GRAPHICS_HAS_FILEIO
+    pendingTextures().erase(this);
+    if (mDecodeJob) {
+        // The decoder reads the file's bytes, which go with this texture.
+        PictureDecoder::instance().wait(*mDecodeJob);
+    }
+#endif
     if (gManagerImpl) {
         gManagerImpl->forgetTexture(this);
     }
 }
 
-void Texture::Impl::setImage(const DecodedImage& image) {
+void Texture::Impl::adopt(Picture picture) {
     if (gManagerImpl) {
         gManagerImpl->forgetTexture(this); // a device texture of the old size must not be reused
     }
-    mImageWidth = image.width;
-    mImageHeight = image.height;
-    mTextureWidth = powerOfTwo(image.width);
-    mTextureHeight = powerOfTwo(image.height);
-    mLevels.assign(mipLevelCount(mTextureWidth, mTextureHeight), {});
-    std::vector<std::uint32_t>& top = mLevels[0];
-    top.assign(std::size_t(mTextureWidth) * mTextureHeight, 0);
-    for (int y = 0; y < image.height; ++y) {
-        std::copy_n(image.texels.data() + std::size_t(y) * image.width, image.width,
-                    top.data() + std::size_t(y) * mTextureWidth);
+    mImageWidth = picture.imageWidth;
+    mImageHeight = picture.imageHeight;
+    mTextureWidth = picture.textureWidth;
+    mTextureHeight = picture.textureHeight;
+    mFailed = picture.failed;
+    mLevels = std::move(picture.levels);
+    mLevelCount = int(mLevels.size());
+    mDirty = true;
+    mReady = true;
+    if (gManagerImpl && !mFailed && gManagerImpl->keepsTextures()) {
+        // Sent now rather than when first drawn, so that the texels are freed as soon as they can be.
+        gManagerImpl->prepareTexture(*this);
     }
-    buildMipmaps();
 }
 
 void Texture::Impl::setBlank(int width, int height, bool mipmap) {
     mImageWidth = mTextureWidth = width;
     mImageHeight = mTextureHeight = height;
-    mLevels.assign(mipmap ? mipLevelCount(width, height) : 1, {});
+    mLevelCount = mipmap ? mipLevelCount(width, height) : 1;
+    mLevels.assign(std::size_t(mLevelCount), {});
     for (int level = 0; level < levelCount(); ++level) {
         mLevels[level].assign(std::size_t(levelWidth(level)) * levelHeight(level), 0);
     }
+    mWritable = true;
     mReady = true;
 }
 
 void Texture::Impl::buildMipmaps() {
+    VZ_ASSERT((hasTexels() || mLevelCount == 0) &&
+              "Texture::buildMipmaps : the texels are on the device only.");
     for (int level = 1; level < levelCount(); ++level) {
         mLevels[level].resize(std::size_t(levelWidth(level)) * levelHeight(level));
         buildMipLevel(mLevels[level - 1].data(), levelWidth(level - 1), levelHeight(level - 1),
@@ -91,34 +156,74 @@ void Texture::Impl::buildMipmaps() {
     mDirty = true;
 }
 
-void Texture::Impl::decode(const unsigned char* data, std::size_t size, Kind kind) {
-    if (kind == KIND_UNKNOWN) {
-        kind = (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) ? KIND_DDS : KIND_TGA;
+void Texture::Impl::dropTexelsIfSent() {
+    if (!mWritable && !mDirty && mDeviceId != 0) {
+        mLevels = {};
     }
-    DecodedImage image;
-    bool ok = (kind == KIND_DDS) ? readDds(data, size, &image) : readTga(data, size, &image);
-    if (ok) {
-        setImage(image);
-    } else {
-        mFailed = true;
-    }
-    mReady = true;
 }
+
+void Texture::Impl::decode(const unsigned char* data, std::size_t size, Kind kind) {
+    adopt(buildPicture(data, size, kind));
+}
+
+#ifdef VZ_GRAPHICS_HAS_FILEIO
+bool Texture::Impl::startDecode() {
+    if (mDecodeJob) {
+        return true;
+    }
+    if (!mPendingFile.isFinished()) {
+        return false;
+    }
+    if (mPendingFile.isError()) {
+        mFailed = true;
+        mReady = true;
+        mPendingFile.release();
+        pendingTextures().erase(this);
+        return true;
+    }
+    mDecodeJob = std::make_shared<PictureDecoder::Job>();
+    mDecodeJob->data = reinterpret_cast<const unsigned char*>(mPendingFile.data());
+    mDecodeJob->size = std::size_t(mPendingFile.size());
+    mDecodeJob->kind = mKind;
+    PictureDecoder::instance().submit(mDecodeJob);
+    return true;
+}
+
+void Texture::Impl::finishDecode() {
+    std::shared_ptr<PictureDecoder::Job> job = std::move(mDecodeJob);
+    mPendingFile.release();
+    pendingTextures().erase(this);
+    adopt(std::move(job->result));
+}
+
+void Texture::Impl::finishPendingDecodes() {
+    // One picture at a time, each sent (and its texels freed) before the next is built: a screen that
+    // preloads many pictures does not hold them all in memory at once.
+    const std::set<Impl*> pending = pendingTextures();
+    for (Impl* texture : pending) {
+        if (texture->startDecode() && texture->mDecodeJob) {
+            PictureDecoder::instance().wait(*texture->mDecodeJob);
+            texture->finishDecode();
+        }
+    }
+}
+
+void Texture::Impl::takeOverDecodedPictures() {
+    // A copy: taking a picture over removes its texture from the set.
+    const std::set<Impl*> pending = pendingTextures();
+    for (Impl* texture : pending) {
+        texture->isReady();
+    }
+}
+#else
+void Texture::Impl::finishPendingDecodes() {}
+void Texture::Impl::takeOverDecodedPictures() {}
+#endif
 
 bool Texture::Impl::isReady() {
 #ifdef VZ_GRAPHICS_HAS_FILEIO
-    if (mPendingFile) {
-        if (!mPendingFile.isFinished()) {
-            return false;
-        }
-        if (mPendingFile.isError()) {
-            mFailed = true;
-            mReady = true;
-        } else {
-            decode(reinterpret_cast<const unsigned char*>(mPendingFile.data()),
-                   std::size_t(mPendingFile.size()), mKind);
-        }
-        mPendingFile.release();
+    if (mPendingFile && startDecode() && mDecodeJob && PictureDecoder::instance().isDone(*mDecodeJob)) {
+        finishDecode();
     }
 #endif
     return mReady;
@@ -148,6 +253,7 @@ Texture Texture::create(const char* fileName) {
 #ifdef VZ_GRAPHICS_HAS_FILEIO
     if (impl.mKind != Impl::KIND_UNKNOWN) {
         impl.mPendingFile = FileIO::InFile::create(fileName);
+        pendingTextures().insert(&impl);
         return texture;
     }
 #endif
@@ -168,6 +274,10 @@ Texture Texture::create(int width, int height, bool mipmap) {
     Texture texture(new Impl);
     texture.mImpl->setBlank(width, height, mipmap);
     return texture;
+}
+
+void Texture::finishPendingDecodes() {
+    Impl::finishPendingDecodes();
 }
 
 bool Texture::isReady() const {
@@ -210,6 +320,7 @@ std::uint32_t* Texture::lock(int* pitch, int level, int x, int y, int width, int
     VZ_ASSERT(level >= 0 && level < impl.levelCount() && "Texture::lock : no such level.");
     VZ_ASSERT(x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= impl.levelWidth(level) &&
               y + height <= impl.levelHeight(level) && "Texture::lock : rectangle out of the texture.");
+    VZ_ASSERT(impl.hasTexels() && "Texture::lock : the texels of a picture are on the device only.");
     *pitch = impl.levelWidth(level) * 4;
     return impl.mLevels[level].data() + std::size_t(y) * impl.levelWidth(level) + x;
 }
@@ -226,7 +337,7 @@ void Texture::buildMipmaps() {
 
 const std::uint32_t* Texture::texels(int level) const {
     Impl& impl = mImpl.get();
-    if (level < 0 || level >= impl.levelCount()) {
+    if (level < 0 || level >= impl.levelCount() || !impl.hasTexels()) {
         return nullptr;
     }
     return impl.mLevels[level].data();

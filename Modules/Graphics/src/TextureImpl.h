@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DecodedImage.h"
+#include "Picture.h"
+#include "PictureDecoder.h"
 
 #include <VuroZiv/Graphics/Texture.h>
 #include <VuroZiv/ReferenceType.h>
@@ -11,36 +13,41 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace VuroZiv::Graphics {
 
-// The smallest power of two not below n (1 for 0 and 1).
-int powerOfTwo(int n);
-// How often both sides can be halved before one of them reaches 0, plus one.
-int mipLevelCount(int width, int height);
-// One level down: each texel the rounded mean ((a + b + c + d + 2) / 4) of a 2 x 2 block, per channel.
-void buildMipLevel(const std::uint32_t* source, int sourceWidth, int sourceHeight,
-                   std::uint32_t* destination);
-
 class Texture::Impl : public ReferenceType {
 public:
-    enum Kind { KIND_UNKNOWN, KIND_TGA, KIND_DDS };
+    using Kind = Picture::Kind;
+    static constexpr Kind KIND_UNKNOWN = Picture::KIND_UNKNOWN;
+    static constexpr Kind KIND_TGA = Picture::KIND_TGA;
+    static constexpr Kind KIND_DDS = Picture::KIND_DDS;
 
     Impl() = default;
     ~Impl() override;
 
-    // Level 0 of P(w) x P(h) with the picture in its top-left corner, then the mip chain.
-    void setImage(const DecodedImage& image);
+    // Takes a built picture over, and sends it to the device at once when there is one.
+    void adopt(Picture picture);
     void setBlank(int width, int height, bool mipmap);
-    // Decodes a file image; kind KIND_UNKNOWN decides by the DDS signature.
+    // Decodes a file image on the calling thread; kind KIND_UNKNOWN decides by the DDS signature.
     void decode(const unsigned char* data, std::size_t size, Kind kind);
     void buildMipmaps();
     bool isReady();
+    // Whether the texels are still here (a device that keeps its textures has them alone once sent).
+    bool hasTexels() const { return !mLevels.empty(); }
+    // Frees the texels once the device holds them, unless callers write into this texture.
+    void dropTexelsIfSent();
 
     int levelWidth(int level) const { return std::max(1, mTextureWidth >> level); }
     int levelHeight(int level) const { return std::max(1, mTextureHeight >> level); }
-    int levelCount() const { return int(mLevels.size()); }
+    int levelCount() const { return mLevelCount; }
+
+    // Every file texture whose picture is not built yet: the scripted driver has them built between frames.
+    static void finishPendingDecodes();
+    // Starts the decoding of arrived files and takes over every picture built, for all file textures.
+    static void takeOverDecodedPictures();
 
     int mImageWidth = 0;
     int mImageHeight = 0;
@@ -49,9 +56,19 @@ public:
     Kind mKind = KIND_UNKNOWN;
     bool mFailed = false;
     bool mReady = false;
+    bool mWritable = false; // made blank for callers that lock it
+    int mLevelCount = 0;
     std::vector<std::vector<std::uint32_t>> mLevels;
 #ifdef VZ_GRAPHICS_HAS_FILEIO
     FileIO::InFile mPendingFile;
+    std::shared_ptr<PictureDecoder::Job> mDecodeJob;
+
+private:
+    // Hands the arrived file to the decoder; true once the file has arrived (or failed).
+    bool startDecode();
+    void finishDecode();
+
+public:
 #endif
 
     // Device side, kept by the graphics manager: 0 until first drawn.

@@ -100,6 +100,7 @@ bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image) {
 
     image->width = int(width);
     image->height = int(height);
+    image->stride = int(width);
     image->texels.assign(pixelCount, 0);
     for (std::size_t y = 0; y < height; ++y) {
         std::size_t sourceRow = topDown ? y : height - 1 - y;

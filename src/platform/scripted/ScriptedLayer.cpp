@@ -1,5 +1,6 @@
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/FileIO/Manager.h>
+#include <VuroZiv/Graphics/Texture.h>
 #include <VuroZiv/Platform/ScriptedLayer.h>
 
 #include <cstdio>
@@ -14,7 +15,9 @@ void ScriptedLayer::setScript(KeyScript script) {
 }
 
 void ScriptedLayer::sleep(unsigned ms) {
-    mSleeps.push_back(ms);
+    if (mRecordSleeps) {
+        mSleeps.push_back(ms);
+    }
     mNow += ms;
 }
 
@@ -95,9 +98,10 @@ void ScriptedLayer::showMessageBox(const char* caption, const char* text) {
 }
 
 void ScriptedLayer::beforeInput(unsigned frame) {
-    // Files asked for in one frame are read before the next: a scripted run does not depend on the loader's
-    // timing.
+    // Files asked for in one frame are read and their pictures decoded before the next: a scripted run does
+    // not depend on the loader's or the decoder's timing.
     FileIO::Manager::waitUntilIdle();
+    Graphics::Texture::finishPendingDecodes();
     if (mBeforeInputHook) {
         mBeforeInputHook(frame);
     }
@@ -128,7 +132,9 @@ void ScriptedLayer::beforeInput(unsigned frame) {
 }
 
 void ScriptedLayer::afterDraw(unsigned frame) {
-    (void)frame;
+    if (mAfterDrawHook) {
+        mAfterDrawHook(frame);
+    }
     for (const std::string& path : mShotsOfFrame) {
         if (mShotHandler) {
             mShotHandler(path);

@@ -48,6 +48,8 @@ public:
     // Multiplies every vertex colour (r, g, b, a).
     virtual void setDiffuseColor(const float rgba[4]) = 0;
 
+    // Whether texture contents survive every reset: the manager then keeps no copy of a picture once sent.
+    virtual bool keepsTextures() const { return false; }
     virtual int createTexture(int width, int height, int levelCount) = 0;
     // Texels 0xAARRGGBB, rows top to bottom.
     virtual void uploadTexture(int id, int level, int width, int height, const std::uint32_t* texels) = 0;

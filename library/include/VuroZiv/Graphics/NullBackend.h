@@ -9,10 +9,16 @@
 
 namespace VuroZiv::Graphics {
 
-// A device without a GPU: it keeps what was uploaded and records every draw call with the state it was made
-// in, so layouts can be checked exactly.
+// A device without a GPU. For tests it keeps what was uploaded and records every draw call with the state it
+// was made in, so layouts can be checked exactly; as the device of a run without a window it records only
+// the sizes of its textures, so that a long run holds no more than a short one.
 class NullBackend : public Backend {
 public:
+    enum class Recording {
+        EVERYTHING, // texels, draw calls; a reset loses every texture, as a real device may
+        SIZES_ONLY, // textures' sizes, nothing per draw; nothing is lost across a reset
+    };
+
     struct DrawCall {
         BlendMode blendMode;
         CullMode cullMode;
@@ -25,8 +31,9 @@ public:
         std::vector<Vertex> vertices;
     };
 
-    static std::unique_ptr<NullBackend> create(int backBufferWidth, int backBufferHeight);
-    NullBackend(int backBufferWidth, int backBufferHeight);
+    static std::unique_ptr<NullBackend> create(int backBufferWidth, int backBufferHeight,
+                                               Recording recording = Recording::EVERYTHING);
+    NullBackend(int backBufferWidth, int backBufferHeight, Recording recording = Recording::EVERYTHING);
 
     const std::vector<DrawCall>& drawCalls() const { return mDrawCalls; }
     void clearDrawCalls() { mDrawCalls.clear(); }
@@ -37,8 +44,12 @@ public:
     void loseDevice() { mLoseOnPresent = true; }
     void setStillLost(bool stillLost) { mStillLost = stillLost; }
     int resetCount() const { return mResets; }
-    // Texels last uploaded to a texture level (empty if none).
+    // Texels last uploaded to a texture level (empty if none, and always when only sizes are recorded).
     const std::vector<std::uint32_t>& textureLevel(int id, int level) const;
+    // The sizes a texture was created with; false for an id that is not a live texture.
+    bool textureSize(int id, int* width, int* height, int* levelCount) const;
+    // Texels of every live texture as the device would hold them (4 bytes per texel of every level).
+    std::size_t textureBytes() const;
     // Device calls made for render states (the manager's cache should keep these few).
     int stateCallCount() const { return mStateCalls; }
 
@@ -46,6 +57,7 @@ public:
     void beginFrame(const Rect& viewport) override;
     bool present() override;
     ResetResult reset() override;
+    bool keepsTextures() const override { return mRecording == Recording::SIZES_ONLY; }
     void setBlendMode(BlendMode mode) override;
     void setCullMode(CullMode mode) override;
     void enableDepthTest(bool enable) override;
@@ -64,6 +76,13 @@ public:
     bool readPixels(const Rect& rect, std::uint32_t* out) override;
 
 private:
+    struct TextureRecord {
+        int width = 0;
+        int height = 0;
+        std::vector<std::vector<std::uint32_t>> levels; // one per level, empty unless texels are recorded
+    };
+
+    Recording mRecording;
     int mWidth;
     int mHeight;
     Rect mViewport;
@@ -75,7 +94,7 @@ private:
     int mStateCalls = 0;
     bool mLoseOnPresent = false;
     bool mStillLost = false;
-    std::map<int, std::vector<std::vector<std::uint32_t>>> mTextures;
+    std::map<int, TextureRecord> mTextures;
     std::map<int, std::vector<Vertex>> mBuffers;
     std::vector<DrawCall> mDrawCalls;
 };

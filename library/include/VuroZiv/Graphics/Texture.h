@@ -7,8 +7,10 @@
 namespace VuroZiv::Graphics {
 
 // A shared device texture (32-bit ARGB). Level 0 is P(w) x P(h) (powers of two) for images read from files;
-// the picture sits in the top-left corner and the rest is 0. Texels are kept in memory beside the device
-// copy, so a lost device loses nothing and tests can read them back.
+// the picture sits in the top-left corner and the rest is 0. Files are decoded, padded and given their mip
+// chain on a thread of their own. Texels stay in memory beside the device copy while the device could lose
+// them (and for textures callers write into); on a device that keeps its textures a picture's texels live
+// only on the device once sent, which happens as soon as the picture is built.
 class Texture {
 public:
     // Starts the background read through the file service; decoded on the first isReady() after the read.
@@ -27,8 +29,12 @@ public:
     Texture& operator=(Texture&& other) noexcept;
     ~Texture();
 
-    // False for an empty handle and while the file is still being read; decodes the file when it has arrived.
+    // False for an empty handle and while the file is still being read or decoded; starts the decoding when
+    // the file has arrived.
     bool isReady() const;
+    // Starts the decoding of every file that has arrived and waits until each is decoded, so that the next
+    // isReady() of those textures is true: a scripted run between frames, after the loader has drained.
+    static void finishPendingDecodes();
     // The file could not be read or decoded: the texture has no pixels (it draws as nothing).
     bool isError() const;
 
@@ -46,7 +52,8 @@ public:
     // Rebuilds levels 1 and below from level 0 (after writing level 0 of a texture with mips).
     void buildMipmaps();
 
-    // Read access to one level's texels, rows top to bottom, 0xAARRGGBB; null for a failed texture.
+    // Read access to one level's texels, rows top to bottom, 0xAARRGGBB; null for a failed texture and for a
+    // picture whose texels are on the device only.
     const std::uint32_t* texels(int level = 0) const;
     int levelWidth(int level) const;
     int levelHeight(int level) const;

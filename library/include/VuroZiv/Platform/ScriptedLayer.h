@@ -35,6 +35,8 @@ public:
     // Called before each frame's input update, before the script's steps of the frame (the harness waits for
     // the file loader's queue to drain here, so that runs are identical frame for frame).
     void setBeforeInputHook(std::function<void(unsigned frame)> hook) { mBeforeInputHook = std::move(hook); }
+    // Called when a frame has been drawn, before its screenshots are taken and it is presented.
+    void setAfterDrawHook(std::function<void(unsigned frame)> hook) { mAfterDrawHook = std::move(hook); }
     // Saves the picture of the frame just drawn; required when the script has shots.
     void setShotHandler(std::function<void(const std::string& path)> handler) {
         mShotHandler = std::move(handler);
@@ -54,8 +56,9 @@ public:
     }
     void pushEvent(const Event& event) { mEvents.push_back(event); }
     const std::vector<Box>& boxes() const { return mBoxes; }
-    // Every sleep so far, in call order.
+    // Every sleep so far, in call order, unless recording them was turned off (a long run).
     const std::vector<unsigned>& sleeps() const { return mSleeps; }
+    void recordSleeps(bool on) { mRecordSleeps = on; }
 
     std::uint32_t milliseconds() override { return mNow; }
     void sleep(unsigned ms) override;
@@ -92,8 +95,10 @@ private:
     std::vector<Box> mBoxes;
     std::vector<unsigned> mSleeps;
     std::function<void(unsigned)> mBeforeInputHook;
+    std::function<void(unsigned)> mAfterDrawHook;
     std::function<void(const std::string&)> mShotHandler;
     bool mEchoBoxes = false;
+    bool mRecordSleeps = true;
     WindowRequest mRequest;
 };
 

@@ -1,0 +1,47 @@
+#!/bin/sh
+# The harness's own memory does not grow with the length of a run: a stage started, paused, left to free mode
+# and started again from there, 2 times and then 20 times; the peak resident memory of the longer run stays
+# within 5 % of the shorter one's, so that --frame-stats measures the game and not the script's length.
+set -eu
+HARNESS=$1
+STAGE=101
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/home"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+: > "$work/none.txt"
+"$HARNESS" --script "$work/none.txt" --stage "$STAGE" --frames 400 > "$work/first.txt" || fail "run to the playing screen"
+play=$(awk '$3 == "screen" && $4 == "Sequence::Game::Play" { print $2; exit }' "$work/first.txt")
+[ -n "$play" ] || fail "no playing screen within 400 frames"
+
+# One cycle from the first frame of play: pause, down twice to "leave to the mode", confirm; in free mode the
+# selection is the stage just left, so two confirmations start it again, and its playing screen comes back
+# after the ready screen.
+cycle=422
+script() { # script <cycles>
+    k=0
+    while [ "$k" -lt "$1" ]; do
+        base=$((play + cycle * k))
+        printf '%s press p\n%s press down\n%s press down\n%s press z\n%s press z\n%s press z\n' \
+            $((base + 11)) $((base + 21)) $((base + 31)) $((base + 41)) $((base + 281)) $((base + 301))
+        k=$((k + 1))
+    done
+    echo "$((play + cycle * $1 + 10)) end"
+}
+peak() { sed -n 's/.*"name": "peak_rss_mb".*"value": \([0-9.]*\).*/\1/p' "$1"; }
+
+for cycles in 2 20; do
+    script "$cycles" > "$work/cycles$cycles.txt"
+    "$HARNESS" --script "$work/cycles$cycles.txt" --stage "$STAGE" --frame-stats "$work/stats$cycles.json" \
+        > "$work/run$cycles.txt" || fail "the run of $cycles cycles"
+    starts=$(grep -c "screen Sequence::Game::Play$" "$work/run$cycles.txt")
+    [ "$starts" -eq $((cycles + 1)) ] || fail "$cycles cycles played $((starts - 1)) times: the script lost its way"
+done
+short=$(peak "$work/stats2.json")
+long=$(peak "$work/stats20.json")
+[ -n "$short" ] && [ -n "$long" ] || fail "no peak memory in the frame statistics"
+awk -v short="$short" -v long="$long" 'BEGIN { exit !(long <= short * 1.05) }' ||
+    fail "peak resident memory grew from $short MB after 2 cycles to $long MB after 20"
+echo "peak resident memory: $short MB after 2 cycles, $long MB after 20"
