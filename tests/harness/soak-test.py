@@ -8,7 +8,7 @@ The key script is built as the run goes: the first two cycles are found by short
 trace for each screen; every later cycle repeats the second one frame for frame, and the run checks that each
 of them reaches the same screens at the same frames. At every screen change the harness walks the allocator's
 heaps. The test fails on heap damage, on a failure box, on a cycle that goes astray, and on resident memory
-that grows by more than --growth-kb between the end of the first cycle and the end of the last.
+that grows by more than --growth-kb from the first cycles to the last.
 
 Usage: soak-test.py HARNESS VZSTAGE STAGES WORDLISTS [--frames N] [--growth-kb K] [--keep DIR]
 """
@@ -224,10 +224,15 @@ def main():
         def resident_before(frame):
             return [kb for at, kb in changes if at < frame][-1]
 
-        # The same point of every cycle: its last screen, back on the title.
-        first, last = resident_before(starts[1]), resident_before(starts[-1])
-        print(f"{starts[-1]} frames in {len(starts) - 1} cycles of {length}; resident at the title "
-              f"{first} kB after the first cycle, {last} kB after the last ({last - first:+d} kB)")
+        # The same point of every cycle: its last screen, back on the title. The allocator keeps some freed
+        # blocks for reuse and threads finish loads in any order, so one cycle's figure moves by a few MB
+        # either way; growth is the median of the last three cycles against the median of the first three.
+        ends = [resident_before(start) for start in starts[1:]]
+        group = min(3, len(ends) // 2) or 1
+        first = sorted(ends[:group])[group // 2]
+        last = sorted(ends[-group:])[group // 2]
+        print(f"{starts[-1]} frames in {len(starts) - 1} cycles of {length}; resident at the end of each cycle "
+              f"(kB): {' '.join(map(str, ends))}; {last - first:+d} kB from the first cycles to the last")
         if last - first > args.growth_kb:
             die(f"resident memory grew by {last - first} kB over the run (at most {args.growth_kb})")
     return 0
