@@ -228,6 +228,10 @@ TEST(TextureTga, BrokenFilesFailWithTheirMessage) {
     Bytes headerCut(10, 0);
     Bytes hugeClaim = makeTgaHeader(10, 65535, 65535, 24, true); // a few bytes claiming 4 gigapixels
     add(hugeClaim, {0x81, 1, 2, 3});
+    // Beyond the largest side a picture may have: a few run-length bytes would otherwise fill a texture of
+    // hundreds of megabytes with zeros.
+    Bytes wideClaim = makeTgaHeader(10, 4097, 16, 24, true);
+    add(wideClaim, {0x81, 1, 2, 3});
     const char* truncated = "readTGA : can't read. compressed data is invalid. it must be truncated.\n";
     for (const Case& c : {
              Case{"run past the end", truncatedRun, truncated},
@@ -240,6 +244,7 @@ TEST(TextureTga, BrokenFilesFailWithTheirMessage) {
              Case{"index past the colour map", badIndex,
                   "readTGA : colour index is out of the colour map.\n"},
              Case{"huge picture claimed", hugeClaim, "readTGA : this image is too large.\n"},
+             Case{"wider than the largest side", wideClaim, "readTGA : this image is too large.\n"},
          }) {
         VuroZivTest::CaptureDebug capture;
         Texture t = fromBytes(c.file);

@@ -15,6 +15,8 @@ case "$seconds" in '' | *[!0-9]*) echo "run-all.sh: SECONDS must be a whole numb
 [ -d "$build/fuzz" ] || { echo "run-all.sh: $build/fuzz: no fuzz targets built" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
 findings_root=${FUZZ_FINDINGS:-$root/tests/fuzz-findings}
+# Leaks inside system libraries that we cannot free are listed there, each with why.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/tools/fuzz/lsan-suppressions.txt"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 status=0
