@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GAME/SoundSink.h"
+#include "MenuPresses.h"
 #include "Sequence/MenuKeys.h"
 
 #include <vector>
@@ -18,12 +19,6 @@ struct SoundLog : SoundSink {
     }
 };
 
-inline const Sequence::MenuKeys NO_KEYS{};
-inline const Sequence::MenuKeys UP{.up = true};
-inline const Sequence::MenuKeys DOWN{.down = true};
-inline const Sequence::MenuKeys LEFT{.left = true};
-inline const Sequence::MenuKeys RIGHT{.right = true};
-inline const Sequence::MenuKeys CONFIRM{.confirm = true};
-inline const Sequence::MenuKeys BACK{.back = true};
+using namespace MenuPresses;
 
 } // namespace ScreensTest

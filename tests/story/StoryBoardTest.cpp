@@ -17,7 +17,7 @@ using namespace StoryTest;
 int settle(StoryBoard& board) {
     int result = 0;
     for (int i = 0; i < 60 && (board.fade != 0 || (board.slide != 0 && board.slide != 20)); ++i) {
-        if (const int r = board.update(kNone)) {
+        if (const int r = board.update(NO_KEYS)) {
             result = r;
         }
     }
@@ -89,7 +89,7 @@ TEST(StoryBoard, FirstEntryOfAChapterPlaysItsOpeningAsTheGridSlidesIn) {
     EXPECT_EQ(services.sounds, std::vector<int>{Se::DECIDE});
     int frames = 0;
     int r = 0;
-    while ((r = board.update(kNone)) == 0 && frames < 40) {
+    while ((r = board.update(NO_KEYS)) == 0 && frames < 40) {
         ++frames;
     }
     EXPECT_EQ(r, -1);
@@ -201,7 +201,7 @@ TEST(StoryBoard, EndingThenIllustrationsInTheirOrder) {
         StoryBoard board(true, services);
         int r = 0;
         for (int i = 0; i < 20 && r == 0; ++i) {
-            r = board.update(kNone);
+            r = board.update(NO_KEYS);
         }
         EXPECT_EQ(r, c.scene) << c.name;
         EXPECT_EQ(board.exitTo, c.exit) << c.name;

@@ -45,7 +45,7 @@ TEST(StoryFlow, FirstStartPlaysThePrologueThenTheListLeadsBackToTheTitle) {
     auto* story = dynamic_cast<Story*>(mode.child());
     ASSERT_NE(story, nullptr);
     EXPECT_TRUE(story->showPrologue());
-    runFrames(mode, services, kNone, 200);
+    runFrames(mode, services, NO_KEYS, 200);
     runFrames(mode, services, CONFIRM, 31);
     EXPECT_FALSE(story->showPrologue());
     EXPECT_TRUE(services.save.viewed[0]);
@@ -57,9 +57,9 @@ TEST(StoryFlow, ChapterOpeningPlaysOnceThenAStageStarts) {
     FakeServices services;
     services.viewUpTo(0);
     Parent mode(false, services);
-    runFrames(mode, services, kNone, 20);
+    runFrames(mode, services, NO_KEYS, 20);
     runFrames(mode, services, CONFIRM, 1);
-    runFrames(mode, services, kNone, 19);
+    runFrames(mode, services, NO_KEYS, 19);
     auto* story = dynamic_cast<Story*>(mode.child());
     ASSERT_TRUE(story->inDialogue());
     EXPECT_EQ(story->dialogue(), 1);
@@ -80,12 +80,12 @@ TEST(StoryFlow, SixthClearOfTheLastChapterPlaysTheEndingThenTheIllustrationThenT
     services.stored[1] = 6;
     Parent mode(true, services);
     auto* story = dynamic_cast<Story*>(mode.child());
-    runFrames(mode, services, kNone, 20);
+    runFrames(mode, services, NO_KEYS, 20);
     ASSERT_TRUE(story->inDialogue());
     EXPECT_EQ(story->dialogue(), 8);
     runFrames(mode, services, CONFIRM, 211);
     EXPECT_TRUE(services.save.viewed[8]);
-    runFrames(mode, services, kNone, 20);
+    runFrames(mode, services, NO_KEYS, 20);
     auto* illust = dynamic_cast<ClearIllust*>(mode.child());
     ASSERT_NE(illust, nullptr);
     EXPECT_EQ(illust->number(), 1);
@@ -109,7 +109,7 @@ TEST(StoryFlow, LastStageClearedShowsTheSecondIllustration) {
     services.stored[0] = 5;
     services.stored[1] = 8;
     Parent mode(true, services);
-    runFrames(mode, services, kNone, 40);
+    runFrames(mode, services, NO_KEYS, 40);
     auto* illust = dynamic_cast<ClearIllust*>(mode.child());
     ASSERT_NE(illust, nullptr);
     EXPECT_EQ(illust->number(), 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../screens/MenuPresses.h"
 #include "GAME/SoundSink.h"
 #include "Sequence/Base.h"
 #include "Sequence/SaveData.h"
@@ -113,12 +114,6 @@ public:
     VuroZiv::Graphics::Texture texture;
 };
 
-inline const Sequence::MenuKeys kNone{};
-inline const Sequence::MenuKeys UP{.up = true};
-inline const Sequence::MenuKeys DOWN{.down = true};
-inline const Sequence::MenuKeys LEFT{.left = true};
-inline const Sequence::MenuKeys RIGHT{.right = true};
-inline const Sequence::MenuKeys CONFIRM{.confirm = true};
-inline const Sequence::MenuKeys BACK{.back = true};
+using namespace MenuPresses;
 
 } // namespace StoryTest
