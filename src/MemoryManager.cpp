@@ -443,6 +443,30 @@ void* allocateLarge(std::size_t size) {
     return static_cast<unsigned char*>(p) + LARGE_HEADER;
 }
 
+// Unmaps a chain of large blocks linked through `next`, outside the large lock.
+void unmapChain(LargeHeader* giveBack) {
+    while (giveBack) {
+        LargeHeader* next = giveBack->next;
+        const int succeeded = munmap(giveBack, giveBack->mapping) == 0;
+        VZ_ASSERT((succeeded != 0) && "MemoryManager : Deallocation failed! The pointer must be invalid.");
+        giveBack = next;
+    }
+}
+
+// Takes the oldest kept blocks off their ring, into a chain through `next`, until at most `budget` bytes
+// stay kept. Under the large lock.
+LargeHeader* takeOldestKept(std::size_t budget, LargeHeader* giveBack) {
+    while (gKeptList && gKeptBytes > budget) {
+        LargeHeader* oldest = gKeptList->previous;
+        removeFromRing(gKeptList, oldest);
+        gKeptBytes -= oldest->mapping;
+        gReservedBytes -= oldest->mapping;
+        oldest->next = giveBack;
+        giveBack = oldest;
+    }
+    return giveBack;
+}
+
 // A freed block up to KEPT_LARGEST is kept for the next request of about its size, since the game frees and
 // makes pictures and buffers of the same sizes at every screen change and a fresh mapping costs two system
 // calls, a page fault per page touched and a TLB flush on every core. The oldest kept blocks go back to the
@@ -457,25 +481,13 @@ void deallocateLarge(void* pointer) {
         addToRing(gKeptList, header);
         gKeptBytes += header->mapping;
         gReservedBytes += header->mapping;
-        while (gKeptBytes > MemoryManager::KEPT_LARGE_BYTES) {
-            LargeHeader* oldest = gKeptList->previous;
-            removeFromRing(gKeptList, oldest);
-            gKeptBytes -= oldest->mapping;
-            gReservedBytes -= oldest->mapping;
-            oldest->next = giveBack;
-            giveBack = oldest;
-        }
+        giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, nullptr);
     } else {
         header->next = nullptr;
         giveBack = header;
     }
     release(gLargeLock);
-    while (giveBack) {
-        LargeHeader* next = giveBack->next;
-        const int succeeded = munmap(giveBack, giveBack->mapping) == 0;
-        VZ_ASSERT((succeeded != 0) && "MemoryManager : Deallocation failed! The pointer must be invalid.");
-        giveBack = next;
-    }
+    unmapChain(giveBack);
 }
 
 } // namespace
@@ -528,6 +540,13 @@ void MemoryManager::deallocate(void* pointer) {
     acquire(heap.lock());
     heap.deallocate(pointer);
     release(heap.lock());
+}
+
+void MemoryManager::releaseKeptBlocks() {
+    acquire(gLargeLock);
+    LargeHeader* giveBack = takeOldestKept(0, nullptr);
+    release(gLargeLock);
+    unmapChain(giveBack);
 }
 
 bool MemoryManager::isLargeBlock(const void* pointer) {

@@ -194,8 +194,11 @@ int main(int argc, char** argv) {
     // Every file requested before a frame has finished loading before the next frame's input update.
     // (Call site of the file module: wait for the loader queue to drain.)
     FrameStats stats;
-    layer.setBeforeInputHook([&stats](unsigned) { stats.frameStarts(); });
-    layer.setAfterDrawHook([&stats](unsigned) { stats.frameEnds(); });
+    if (!statsPath.empty()) {
+        // Kept only when asked for: one figure a frame would grow the harness's memory over a long run.
+        layer.setBeforeInputHook([&stats](unsigned) { stats.frameStarts(); });
+        layer.setAfterDrawHook([&stats](unsigned) { stats.frameEnds(); });
+    }
     if (shotsWanted) {
         // The logical picture of the frame, read back before it is presented.
         layer.setShotHandler([startFolder](const std::string& path) {

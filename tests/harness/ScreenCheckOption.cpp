@@ -1,6 +1,7 @@
 // --screen-check FILE: at every screen change the harness walks the allocator's heaps and writes one line to
-// FILE, "<frame> <screen> <resident B>", so that a long run can show where memory grows and stop at the
-// first screen after heap damage instead of at the end of an hour.
+// FILE, "<frame> <screen> <resident kB> <allocator kB>" (the allocator's heaps and large blocks), so that a
+// long run can show where memory grows and stop at the first screen after heap damage instead of at the end
+// of an hour.
 #include "HarnessOptions.h"
 
 #include <VuroZiv/MemoryManager.h>
@@ -40,9 +41,11 @@ void onTraceLine(std::string_view text) {
         // Running on over damaged heaps only hides where the damage began.
         std::_Exit(1);
     }
+    // What the allocator keeps for reuse is not what the game holds: measured without it.
+    VuroZiv::MemoryManager::releaseKeptBlocks();
     const std::string_view screen = text.substr(SCREEN.size());
-    std::fprintf(gLog, "%u %.*s %ld\n", VuroZiv::Trace::frame(), static_cast<int>(screen.size()),
-                 screen.data(), residentKb());
+    std::fprintf(gLog, "%u %.*s %ld %zu\n", VuroZiv::Trace::frame(), static_cast<int>(screen.size()),
+                 screen.data(), residentKb(), VuroZiv::MemoryManager::reservedBytes() / 1024);
     std::fflush(gLog);
 }
 
@@ -63,7 +66,7 @@ bool acceptScreenCheck(std::string_view value, std::string& error) {
 const bool REGISTERED = Harness::addOption(
     {"--screen-check", "FILE",
      "at every screen change walk the allocator's heaps (exit 1 on damage) and write '<frame> <screen> "
-     "<resident B>' to FILE",
+     "<resident kB> <allocator kB>' to FILE",
      acceptScreenCheck});
 
 } // namespace

@@ -218,7 +218,7 @@ def main():
 
         changes = []
         for line in open(log):
-            frame, screen, kb = line.split()
+            frame, screen, kb = line.split()[:3]
             changes.append((int(frame), int(kb)))
 
         def resident_before(frame):

@@ -134,6 +134,14 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             check(MemoryManager::reservedBytes() - before <= MemoryManager::KEPT_LARGE_BYTES);
             check(!mapped(blocks.front()) && mapped(blocks.back()));
             check(MemoryManager::validate());
+
+            // Given back on request, so that what stays resident is what the program holds.
+            MemoryManager::releaseKeptBlocks();
+            check(!mapped(blocks.back()) && MemoryManager::reservedBytes() == before);
+            check(MemoryManager::validate());
+            void* again = MemoryManager::allocate(MemoryManager::KEPT_LARGEST);
+            check(again != nullptr && MemoryManager::isLargeBlock(again));
+            MemoryManager::deallocate(again);
             MemoryManager::deallocate(small);
             _exit(failed);
         },

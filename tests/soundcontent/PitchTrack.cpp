@@ -6,7 +6,7 @@
 namespace SoundContent {
 namespace {
 
-// Voice has little above 5 HZ that helps find the period, so the track runs at half the rate: pairs of
+// Voice has little above 5 kHz that helps find the period, so the track runs at half the rate: pairs of
 // samples are averaged, which also filters what would fold over.
 std::vector<double> halfRateMono(const Pcm& pcm) {
     std::vector<double> out;

@@ -30,6 +30,9 @@ public:
     static std::size_t reservedBytes();
     static int heapNumber();
     static bool isLargeBlock(const void* pointer);
+    // Gives every kept large block back to the system at once (a long run measuring what it holds, or a
+    // program about to sit idle).
+    static void releaseKeptBlocks();
 
     // Walks every heap's blocks and free lists and the large-block ring; on the first inconsistency writes
     // what is wrong to problem (if given) and returns false. freeBlocks receives the number of free blocks.
