@@ -1,6 +1,7 @@
 // vzstage: checks a stage file and plays moves on the rules.
 #include "Generator.h"
 #include "KeyPlanner.h"
+#include "MoveLine.h"
 #include "MovePlayer.h"
 #include "Solver.h"
 #include "StageJson.h"
@@ -204,7 +205,8 @@ int measure(const std::string& stageName, const std::string& dicFolder, const st
         if (!player.play(line, &error) || player.lastRefused()) {
             return fail(solutionName + ": the solution does not play (" + line + ")");
         }
-        drops += line.rfind("place", 0) == 0;
+        MoveLine move;
+        drops += parseMoveLine(line, &move, &error) && move.kind == MoveLine::PLACE;
     }
     if (!state->isCleared()) {
         return fail(stageName + ": its solution does not clear it");
