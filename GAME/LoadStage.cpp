@@ -124,8 +124,9 @@ void readObjects(ClearType& clear, const char* value) {
     }
 }
 
-void readClearType(State& state, const Element& e) {
-    ClearType& clear = state.mClearType;
+} // namespace
+
+void readClearType(ClearType& clear, const Element& e) {
     for (int i = 0; i < e.getAttributeNumber(); ++i) {
         const Attribute a = e.getAttribute(i);
         const char* name = a.getName();
@@ -148,6 +149,8 @@ void readClearType(State& state, const Element& e) {
         }
     }
 }
+
+namespace {
 
 void readCell(State& state, const Element& e, int& x, int y) {
     for (int i = 0; i < e.getAttributeNumber(); ++i) {
@@ -275,7 +278,7 @@ void loadStage(State& state, const Document& document) {
         if (is(name, "StageInfo")) {
             readStageInfo(state, child);
         } else if (is(name, "ClearType")) {
-            readClearType(state, child);
+            readClearType(state.mClearType, child);
         } else if (is(name, "State")) {
             readBoard(state, child, x, y);
         } else if (is(name, "Hands")) {

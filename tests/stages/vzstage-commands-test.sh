@@ -29,9 +29,20 @@ fails_with() {
 }
 
 "$VZSTAGE" --help > "$WORK/help"
-for command in "verify STAGE" "solve STAGE" "gen --dic" "measure STAGE"; do
+for command in "verify STAGE" "solve STAGE" "gen --dic" "measure STAGE" "agree LIST"; do
     grep -q "vzstage $command" "$WORK/help" || fail "--help lacks $command"
 done
+
+# agree: a list whose clear conditions are its stage files', and one whose second entry is not.
+cp "$WORK/stg903.txt" "$WORK/gen/stg903.txt"
+cp "$WORK/stg903.txt" "$WORK/gen/stg904.txt"
+printf '<StageList>\n  <Stage number="903" name="a" difficulty="E"><ClearType type="1" number="1" /></Stage>\n  <Stage number="904" name="b" difficulty="E"><ClearType type="%s" number="1" /></Stage>\n</StageList>\n' 1 > "$WORK/gen/stages.txt"
+"$VZSTAGE" agree "$WORK/gen/stages.txt" > "$WORK/out" || fail "agree on agreeing files"
+grep -q "2 stages agree" "$WORK/out" || fail "agree does not count the stages: $(cat "$WORK/out")"
+printf '<StageList>\n  <Stage number="903" name="a" difficulty="E"><ClearType type="1" number="1" /></Stage>\n  <Stage number="904" name="b" difficulty="E"><ClearType type="%s" number="1" /></Stage>\n</StageList>\n' 2 > "$WORK/gen/stages.txt"
+fails_with "stage 904 is not its file's" "$VZSTAGE" agree "$WORK/gen/stages.txt"
+fails_with "cannot read" "$VZSTAGE" agree "$WORK/gen/missing.txt"
+rm "$WORK/gen/stg903.txt" "$WORK/gen/stg904.txt" "$WORK/gen/stages.txt"
 
 # verify: the right solution, one the rules refuse, one that stops short, and bad arguments.
 "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves" > "$WORK/out" ||

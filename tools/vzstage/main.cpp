@@ -8,6 +8,7 @@
 #include "StagePlay.h"
 
 #include "GAME/Dictionary.h"
+#include "GAME/LoadStage.h"
 #include "GAME/State.h"
 
 #include <VuroZiv/Assert.h>
@@ -27,6 +28,7 @@ namespace {
 
 const char* const USAGE =
     "usage: vzstage check STAGE\n"
+    "       vzstage agree LIST\n"
     "       vzstage play STAGE --dic DIR --moves FILE\n"
     "       vzstage verify STAGE --dic DIR --solution FILE\n"
     "       vzstage solve STAGE --dic DIR [--limit SECONDS]\n"
@@ -35,6 +37,9 @@ const char* const USAGE =
     "       vzstage measure STAGE --dic DIR --solution FILE [--tries N] [--limit SECONDS]\n"
     "\n"
     "check  loads a stage file (text or binary) and prints it as one JSON object (text in UTF-8).\n"
+    "agree  checks that every stage of the stage list LIST has the clear condition of its file stg<N>.txt "
+    "in\n"
+    "       LIST's folder; exit 1, naming each that does not.\n"
     "play   plays moves on the rules and prints a trace line per event. DIR holds the five dictionary\n"
     "       files (dicQX.csv, dic2.csv, dic3.csv, dic4.csv, dic_pig.csv). FILE has one move per line:\n"
     "         place <hand> <x> <y>   drop piece <hand> of the stage's list on cell (x, y)\n"
@@ -113,6 +118,62 @@ int check(const std::string& stageName) {
         return fail(error);
     }
     std::fputs(stageJson(*state).c_str(), stdout);
+    return 0;
+}
+
+// The stage list and the stage files it names give each stage the same clear condition.
+int agree(const std::string& listName) {
+    std::string bytes;
+    if (!readWholeFile(listName, &bytes)) {
+        return fail("cannot read " + listName);
+    }
+    const auto document = VuroZiv::Pxml::Document::create(bytes.data(), static_cast<int>(bytes.size()));
+    if (document.getChildNumber() < 1) {
+        return fail(listName + ": no stage list in it");
+    }
+    const std::size_t slash = listName.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : listName.substr(0, slash);
+    const VuroZiv::Pxml::Element list = document.getChild(0);
+    int stages = 0;
+    std::string disagreeing;
+    for (int i = 0; i < list.getChildNumber(); ++i) {
+        const VuroZiv::Pxml::Element entry = list.getChild(i);
+        if (std::strcmp(entry.getName(), "Stage") != 0) {
+            continue;
+        }
+        int number = 0;
+        for (int a = 0; a < entry.getAttributeNumber(); ++a) {
+            if (std::strcmp(entry.getAttribute(a).getName(), "number") == 0) {
+                number = entry.getAttribute(a).getIntValue();
+            }
+        }
+        ClearType listed;
+        for (int c = 0; c < entry.getChildNumber(); ++c) {
+            if (std::strcmp(entry.getChild(c).getName(), "ClearType") == 0) {
+                readClearType(listed, entry.getChild(c));
+            }
+        }
+        std::string error;
+        const std::string stageName = folder + "/stg" + std::to_string(number) + ".txt";
+        const auto state = loadState(stageName, nullptr, nullptr, &error);
+        if (!state) {
+            return fail(listName + ": stage " + std::to_string(number) + ": " + error);
+        }
+        const ClearType& own = state->mClearType;
+        bool same = listed.type == own.type && listed.length == own.length && listed.orMore == own.orMore &&
+                    listed.number == own.number;
+        for (int k = 0; k < ClearType::OBJECT_COUNT; ++k) {
+            same = same && listed.object[k] == own.object[k];
+        }
+        if (!same) {
+            disagreeing += (disagreeing.empty() ? "" : ", ") + std::to_string(number);
+        }
+        ++stages;
+    }
+    if (!disagreeing.empty()) {
+        return fail(listName + ": the clear condition of stage " + disagreeing + " is not its file's");
+    }
+    std::printf("%d stages agree with their files\n", stages);
     return 0;
 }
 
@@ -404,6 +465,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "check") == 0) {
         return check(argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "agree") == 0) {
+        return agree(argv[2]);
     }
     if (argc >= 3 && std::strcmp(argv[1], "keys") == 0) {
         std::string dic;
