@@ -809,6 +809,10 @@ bool Generator::Attempt::passesFilters(GenResult* out) const {
             *why = text;
             return false;
         }
+        if (solved.nodes < o.minEffort) {
+            *why = "the solver clears it after " + std::to_string(solved.nodes) + " positions";
+            return false;
+        }
         r.solverNodes = solved.nodes;
         r.solverSeconds = solved.seconds;
     }

@@ -61,11 +61,11 @@ const char* const USAGE =
     "         --tokoroten N --infinite N --time SECONDS --serif1/2/3 TEXT (\\n breaks) --faces A,B,C\n"
     "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
     "         --random-max PERCENT (the most random play may clear, 0 to 100) --greedy clears|fails\n"
+    "         --min-effort N (the fewest positions the solver may search to a first clear)\n"
     "       A stage is kept only if random play (seeds 1..tries) fails to clear it more than half the time\n"
     "       (or clears it at most PERCENT of the time)\n"
-    "       and the solver clears it within the limit (and, with --greedy, the greedy player of measure "
-    "clears\n"
-    "       it or fails); the summary line goes to standard error.\n"
+    "       and the solver clears it within the limit (searching at least N positions) (and, with --greedy,\n"
+    "       the greedy player of measure clears it or fails); the summary line goes to standard error.\n"
     "keys   prints a key script of the scripted harness (velmora-harness --script) that plays the solution\n"
     "       FILE (lines as for play) through the keyboard, from frame F (default 0): the first frame in "
     "which\n"
@@ -310,16 +310,27 @@ int gen(const std::map<std::string, std::string>& args) {
     std::string out;
     for (const auto& [key, value] : args) {
         static const std::map<std::string, int GenOptions::*> INTS = {
-            {"--number", &GenOptions::number},     {"--width", &GenOptions::width},
-            {"--height", &GenOptions::height},     {"--holes", &GenOptions::holes},
-            {"--stars", &GenOptions::stars},       {"--arrows", &GenOptions::arrows},
-            {"--turns", &GenOptions::turns},       {"--jumbo", &GenOptions::jumbo},
-            {"--clear", &GenOptions::clearKind},   {"--count", &GenOptions::count},
-            {"--pieces", &GenOptions::pieces},     {"--prefill", &GenOptions::prefill},
-            {"--decoys", &GenOptions::decoys},     {"--tokoroten", &GenOptions::tokoroten},
-            {"--infinite", &GenOptions::infinite}, {"--time", &GenOptions::time},
-            {"--seed", &GenOptions::seed},         {"--attempts", &GenOptions::attempts},
-            {"--tries", &GenOptions::tries},       {"--random-max", &GenOptions::randomMax},
+            {"--number", &GenOptions::number},
+            {"--width", &GenOptions::width},
+            {"--height", &GenOptions::height},
+            {"--holes", &GenOptions::holes},
+            {"--stars", &GenOptions::stars},
+            {"--arrows", &GenOptions::arrows},
+            {"--turns", &GenOptions::turns},
+            {"--jumbo", &GenOptions::jumbo},
+            {"--clear", &GenOptions::clearKind},
+            {"--count", &GenOptions::count},
+            {"--pieces", &GenOptions::pieces},
+            {"--prefill", &GenOptions::prefill},
+            {"--decoys", &GenOptions::decoys},
+            {"--tokoroten", &GenOptions::tokoroten},
+            {"--infinite", &GenOptions::infinite},
+            {"--time", &GenOptions::time},
+            {"--seed", &GenOptions::seed},
+            {"--attempts", &GenOptions::attempts},
+            {"--tries", &GenOptions::tries},
+            {"--random-max", &GenOptions::randomMax},
+            {"--min-effort", &GenOptions::minEffort},
         };
         static const std::map<std::string, std::string GenOptions::*> TEXTS = {
             {"--name", &GenOptions::name},     {"--difficulty", &GenOptions::difficulty},
@@ -377,8 +388,9 @@ int gen(const std::map<std::string, std::string>& args) {
     if (o.randomMax < -1 || o.randomMax > 100 || (o.randomMax == -1 && args.count("--random-max"))) {
         return fail("--random-max must be 0 to 100");
     }
-    if (o.pieces < 1 || o.attempts < 1 || o.tries < 1 || o.tokoroten < 0) {
-        return fail("--pieces, --attempts and --tries must be at least 1, --tokoroten at least 0");
+    if (o.pieces < 1 || o.attempts < 1 || o.tries < 1 || o.tokoroten < 0 || o.minEffort < 0) {
+        return fail("--pieces, --attempts and --tries must be at least 1, --tokoroten and --min-effort at "
+                    "least 0");
     }
     std::string error;
     const auto dictionary = loadDictionary(dic, &error);
