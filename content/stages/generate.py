@@ -89,7 +89,7 @@ SERIES1 = [
 
 SERIES2 = [
     ("上へのぼる", "--clear 1 --width 6 --height 6 --arrows 1 --arrow ↑ --decoys 4"),
-    ("ふたつの歯車", "--clear 1 --width 7 --height 6 --turns 2 --turn R2 --decoys 4"),
+    ("ふたつの歯車", "--clear 2 --width 7 --height 6 --pieces 12 --stars 4 --turns 2 --turn R2 --decoys 4"),
     ("星のすべり台", "--clear 2 --width 7 --height 6 --pieces 16 --stars 5 --arrows 2 --decoys 4 --time 300"),
     ("「し」の三文字", "--clear 3 --object し --length 3m --count 3 --width 7 --height 6 --pieces 16 --decoys 4"),
     ("ならんだピース", "--clear 4 --length 4m --count 3 --width 7 --height 7 --pieces 18 --decoys 4 --tokoroten 5"),
@@ -104,13 +104,11 @@ SERIES2 = [
     ("四れんさ", "--clear 6 --length 4 --count 1 --width 8 --height 7 --pieces 20 --decoys 5"),
     ("おちてくることば", "--clear 5 --width 8 --height 7 --pieces 18 --arrows 1 --arrow ↓ --decoys 6 --time 240"),
     ("左回りの星", "--clear 2 --width 8 --height 7 --pieces 18 --stars 6 --turns 1 --turn L4 --decoys 6"),
-    ("ところてんの歯車", "--clear 1 --width 8 --height 7 --jumbo 2 --turns 1 --turn I2 --decoys 6 --tokoroten 6"),
+    ("ところてんの歯車", "--clear 2 --width 7 --height 6 --pieces 12 --stars 4 --jumbo 1 --turns 1 --turn I2 --decoys 4 --tokoroten 6"),
     ("三文字の時間", "--clear 4 --length 3 --count 6 --width 9 --height 7 --pieces 22 --decoys 6 --time 300"),
-    ("左へすべる", "--clear 1 --width 9 --height 7 --arrows 2 --arrow ← --decoys 6 --infinite 1"),
     ("「た」のつくことば", "--clear 3 --object た --length 2m --count 9 --width 9 --height 7 --pieces 22 --decoys 6"),
     ("れんさの谷", "--clear 6 --length 3 --count 3 --width 9 --height 8 --pieces 24 --decoys 6"),
     ("星空のからくり", "--clear 2 --width 9 --height 8 --pieces 22 --stars 7 --arrows 1 --arrow ↑ --turns 1 --turn R4 --jumbo 1 --decoys 8 --time 360"),
-    ("長い道", "--clear 1 --width 9 --height 8 --decoys 8 --tokoroten 8 --turns 1 --turn R1"),
     ("四文字の森", "--clear 4 --length 4m --count 5 --width 9 --height 8 --pieces 24 --decoys 8 --time 360"),
 ]
 
