@@ -97,8 +97,9 @@ void readObjects(ClearType& clear, const char* value) {
     }
 }
 
-void readClearType(State& state, const Element& e) {
-    ClearType& clear = state.mClearType;
+} // namespace
+
+void readClearType(ClearType& clear, const Element& e) {
     for (int i = 0; i < e.getAttributeNumber(); ++i) {
         const Attribute a = e.getAttribute(i);
         const char* name = a.getName();
@@ -121,6 +122,8 @@ void readClearType(State& state, const Element& e) {
         }
     }
 }
+
+namespace {
 
 void readHands(State& state, const Element& e, int& n) {
     Attribute first;
@@ -176,7 +179,7 @@ void loadStage(State& state, const Document& document) {
         if (is(name, "StageInfo")) {
             readStageInfo(state, board, child);
         } else if (is(name, "ClearType")) {
-            readClearType(state, child);
+            readClearType(state.mClearType, child);
         } else if (is(name, "State")) {
             readStageRows(board, child, x, y, LINES);
         } else if (is(name, "Hands")) {

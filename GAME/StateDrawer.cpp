@@ -3,6 +3,7 @@
 #include "GAME/StateDrawerParts.h"
 
 #include "GAME/BoardCellDrawer.h"
+#include "GAME/ExplanationLines.h"
 #include "GAME/GameText.h"
 #include "GAME/State.h"
 #include "Sequence/SpriteDrawer.h"
@@ -67,10 +68,6 @@ int sway(int frame, double period) {
     return static_cast<int>(18.0 * std::sqrt(std::abs(std::sin(frame / period))));
 }
 
-bool isLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 } // namespace
 
 StateDrawer::StateDrawer(const GamePictures& pictures, std::unique_ptr<GameText> text,
@@ -89,23 +86,7 @@ int StateDrawer::digitsBelow(int value) {
 }
 
 std::string StateDrawer::splitExplanation(const std::string& explanation, int firstLineBytes) {
-    if (static_cast<int>(explanation.size()) <= firstLineBytes) {
-        return explanation;
-    }
-    // Walk whole characters so that the break never falls inside a double-byte one.
-    std::size_t cut = 0;
-    while (cut < explanation.size()) {
-        const bool pair = isLeadByte(static_cast<unsigned char>(explanation[cut])) &&
-                          cut + 1 < explanation.size() &&
-                          static_cast<unsigned char>(explanation[cut + 1]) >= 0x40 &&
-                          static_cast<unsigned char>(explanation[cut + 1]) <= 0xFC;
-        const std::size_t width = pair ? 2 : 1;
-        if (static_cast<int>(cut + width) > firstLineBytes) {
-            break;
-        }
-        cut += width;
-    }
-    return explanation.substr(0, cut) + "\n" + explanation.substr(cut);
+    return breakExplanation(explanation, firstLineBytes);
 }
 
 // ---- shared layers ----
@@ -304,7 +285,7 @@ void StateDrawer::queuePopup(const State& state) {
         drawSprite(0, d.dic1, x + 206, y + 4, Cells::game_dic::POPUP_STAR);
     }
     const std::string text = word.entry.word + lines().open + word.entry.kanji + lines().close +
-                             splitExplanation(word.entry.explanation, 24) + "\n";
+                             splitExplanation(word.entry.explanation, POPUP_LINE_BYTES) + "\n";
     mText->add(GameText::FONT_17, x + 14, y + 8, text, BLACK);
 }
 
@@ -554,7 +535,7 @@ void StateDrawer::drawViewDic(const State& state) {
         const DictionaryEntry& entry = state.mFoundEntries[state.mDicIndex];
         mOverlayText->add(GameText::FONT_28, 200, 70,
                           entry.word + lines().open + entry.kanji + lines().close +
-                              splitExplanation(entry.explanation, 28),
+                              splitExplanation(entry.explanation, DICTIONARY_LINE_BYTES),
                           BALLOON_INK);
     }
     queueArrow(70 - sway(state.mScreenFrame, 20.0), 320 + 29 * state.mDicRow, 40, 28);

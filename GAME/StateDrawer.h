@@ -67,8 +67,7 @@ public:
 
     // Popup position for the word's character boxes (union minX, minY, maxX, maxY), clamped to the board.
     static void popupPosition(int minX, int minY, int maxX, int maxY, int& x, int& y);
-    // The explanation broken after the first `firstLineBytes` bytes (fewer, so that no double-byte character
-    // is split) when it has that many bytes or more.
+    // The explanation on two lines when it is longer than `firstLineBytes` (see breakExplanation).
     static std::string splitExplanation(const std::string& explanation, int firstLineBytes);
     // Integer part of the decimal logarithm; 0 for 0 and below.
     static int digitsBelow(int value);

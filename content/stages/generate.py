@@ -5,10 +5,14 @@
 
 VZSTAGE is build/bin/vzstage, WORD_LISTS the built dictionary folder (build/content/data1/data/dic). A PART is
   1, 2        a free series, made anew;
+  3 ... 9     the next eight stages of a free series' table (free.py) not made yet, each numbered into its
+              series as soon as it is made (so a stopped run keeps them and resumes);
   story       every story chapter whose eight stages are not all here yet (so a stopped run resumes);
   10.C        story chapter C (1-6), made anew;
   remake N    stage N of series 1 or 2 made again from its table entry (after the word lists lost a word
-              it used), and its series put back in order of effort;
+              it used), and its series put back in order;
+  fix S       series 1 or 2 held to the ladder's rules as ladder.tsv measures them: each stage that breaks
+              its difficulty's rules is relabelled to one of its series whose rules it keeps, or made again;
   ladder      measures every listed stage not measured yet (or changed since) into ladder.tsv and prints
               a summary per series and per difficulty;
   list        stages.txt only.
@@ -26,6 +30,8 @@ import sys
 import tempfile
 import zlib
 
+from free import RULES
+from free import SERIES as FREE
 from story import CHAPTERS
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -83,7 +89,7 @@ SERIES1 = [
 
 SERIES2 = [
     ("上へのぼる", "--clear 1 --width 6 --height 6 --arrows 1 --arrow ↑ --decoys 4"),
-    ("ふたつの歯車", "--clear 1 --width 7 --height 6 --turns 2 --turn R2 --decoys 4"),
+    ("ふたつの歯車", "--clear 2 --width 7 --height 6 --pieces 12 --stars 4 --turns 2 --turn R2 --decoys 4"),
     ("星のすべり台", "--clear 2 --width 7 --height 6 --pieces 16 --stars 5 --arrows 2 --decoys 4 --time 300"),
     ("「し」の三文字", "--clear 3 --object し --length 3m --count 3 --width 7 --height 6 --pieces 16 --decoys 4"),
     ("ならんだピース", "--clear 4 --length 4m --count 3 --width 7 --height 7 --pieces 18 --decoys 4 --tokoroten 5"),
@@ -98,13 +104,11 @@ SERIES2 = [
     ("四れんさ", "--clear 6 --length 4 --count 1 --width 8 --height 7 --pieces 20 --decoys 5"),
     ("おちてくることば", "--clear 5 --width 8 --height 7 --pieces 18 --arrows 1 --arrow ↓ --decoys 6 --time 240"),
     ("左回りの星", "--clear 2 --width 8 --height 7 --pieces 18 --stars 6 --turns 1 --turn L4 --decoys 6"),
-    ("ところてんの歯車", "--clear 1 --width 8 --height 7 --jumbo 2 --turns 1 --turn I2 --decoys 6 --tokoroten 6"),
+    ("ところてんの歯車", "--clear 2 --width 7 --height 6 --pieces 12 --stars 4 --jumbo 1 --turns 1 --turn I2 --decoys 4 --tokoroten 6"),
     ("三文字の時間", "--clear 4 --length 3 --count 6 --width 9 --height 7 --pieces 22 --decoys 6 --time 300"),
-    ("左へすべる", "--clear 1 --width 9 --height 7 --arrows 2 --arrow ← --decoys 6 --infinite 1"),
     ("「た」のつくことば", "--clear 3 --object た --length 2m --count 9 --width 9 --height 7 --pieces 22 --decoys 6"),
     ("れんさの谷", "--clear 6 --length 3 --count 3 --width 9 --height 8 --pieces 24 --decoys 6"),
     ("星空のからくり", "--clear 2 --width 9 --height 8 --pieces 22 --stars 7 --arrows 1 --arrow ↑ --turns 1 --turn R4 --jumbo 1 --decoys 8 --time 360"),
-    ("長い道", "--clear 1 --width 9 --height 8 --decoys 8 --tokoroten 8 --turns 1 --turn R1"),
     ("四文字の森", "--clear 4 --length 4m --count 5 --width 9 --height 8 --pieces 24 --decoys 8 --time 360"),
 ]
 
@@ -193,6 +197,82 @@ def generate_series(vzstage, words, series, table, work, difficulties):
         renumber(work, number, 100 * series + rank, difficulty)
 
 
+def series_numbers(series):
+    """The stages of a free series that are here, in order."""
+    numbers = []
+    while os.path.exists(os.path.join(HERE, "stg%d.txt" % (100 * series + len(numbers)))):
+        numbers.append(100 * series + len(numbers))
+    return numbers
+
+
+EFFORT = {}  # solver effort by stage name, measured once a run
+
+
+def effort_of(vzstage, words, name, stage_file):
+    if name not in EFFORT:
+        EFFORT[name] = solver_effort(vzstage, words, stage_file)
+    return EFFORT[name]
+
+
+def rule_options(difficulty):
+    """What `vzstage gen` must check for a stage to keep the ladder's rules at its difficulty."""
+    rule = RULES[difficulty]
+    extra = " --tries 200 --random-max %d --min-effort %d" % (rule["random_max"], rule["min_effort"])
+    return extra + (" --greedy %s" % rule["greedy"] if rule["greedy"] else "")
+
+
+def make_stage(vzstage, words, series, i, name, difficulty, options, work, provisional):
+    """Entry I of a series' table made under a provisional number; a few seeds are tried before giving up."""
+    serifs, faces = free_serifs(series, i, options)
+    for attempt in range(2):
+        seed = 1000 * series + 10 * i + 1 + 100000 * attempt
+        try:
+            result = run(gen_command(vzstage, words, work, provisional, name, difficulty, seed, serifs, faces,
+                                     options + rule_options(difficulty)))
+        except RuntimeError as e:
+            print("   ", e, flush=True)
+            continue
+        print("   ", result.stderr.strip(), flush=True)
+        return True
+    return False
+
+
+def order_series(vzstage, words, series, work, new=()):
+    """Numbers a free series by difficulty, then by the solver's effort within it, with the stages NEW
+    (provisional numbers in the work folder) among them."""
+    made = []
+    for n in series_numbers(series):
+        copy_as(n, n + 5000, work)
+        made.append(n + 5000)
+    made += list(new)
+    keyed = []
+    for n in made:
+        with open(os.path.join(work, "stg%d.txt" % n), "rb") as f:
+            text = f.read().decode("cp932")
+        name = re.search(r'<StageInfo [^>]*?name="([^"]*)"', text).group(1)
+        difficulty = re.search(r'<StageInfo [^>]*?difficulty="([A-Z])"', text).group(1)
+        effort = effort_of(vzstage, words, name, os.path.join(work, "stg%d.txt" % n))
+        keyed.append(("ENHLX".index(difficulty), effort, name, n, difficulty))
+    keyed.sort()
+    for position, (_, _, _, n, difficulty) in enumerate(keyed):
+        renumber(work, n, 100 * series + position, difficulty)
+
+
+def grow_series(vzstage, words, series, work, count=8):
+    """The next COUNT entries of a free series' table that are not made yet, each put in its place as soon
+    as it is made, so that a stopped run keeps what it made and resumes with the next."""
+    have = {stage_info(n)[0] for n in series_numbers(series)}
+    table = FREE[series]["stages"]
+    todo = [(i, entry) for i, entry in enumerate(table) if entry[0] not in have][:count]
+    for i, (name, difficulty, options) in todo:
+        provisional = 100 * series + 50 + i % 40
+        if make_stage(vzstage, words, series, i, name, difficulty, options, work, provisional):
+            order_series(vzstage, words, series, work, [provisional])
+            write_list()
+        else:
+            print("    no stage for %r; its options need a change" % name, flush=True)
+
+
 def chapter_numbers(chapter):
     return [1000 + 10 * chapter + i for i in range(1, 9)]
 
@@ -228,28 +308,80 @@ def generate_chapter(vzstage, words, chapter, work):
         renumber(work, number, chapter_numbers(chapter)[rank], difficulty, plan["seconds_per_drop"])
 
 
-def remake(vzstage, words, number, work):
-    """Stage N again, from the table entry of its name, at the first seed from its own that gives a stage;
-    then its series is put back in order of effort."""
-    name, difficulty = stage_info(number)
+def remake(vzstage, words, number, work, difficulty=None):
+    """Stage N again, from the table entry of its name, at the first seed from its own that gives a stage
+    keeping the ladder's rules at its difficulty (or DIFFICULTY); then its series is put back in order."""
+    name, labelled = stage_info(number)
+    difficulty = difficulty or labelled
     series = number // 100
     table = SERIES1 if series == 1 else SERIES2 if series == 2 else None
     if table is None:
-        sys.exit("remake: only the free series 1 and 2 are remade in place; run a story chapter anew")
+        sys.exit("remake: only the free series 1 and 2 are remade in place; make a story chapter anew, or "
+                 "delete a stage of series 3-9 and run its series again")
     i = [n for n, _ in table].index(name)
     serifs, faces = free_serifs(series, i, table[i][1])
-    for attempt in range(20):
-        seed = 1000 * series + 10 * i + 1 + 1000 * attempt
+    for attempt in range(3):
+        seed = 1000 * series + 10 * i + 1 + 1000 * (attempt + 1)
         try:
-            result = run(gen_command(vzstage, words, work, 900, name, difficulty, seed, serifs, faces, table[i][1]))
+            result = run(gen_command(vzstage, words, work, 900, name, difficulty, seed, serifs, faces,
+                                     table[i][1] + rule_options(difficulty)))
         except RuntimeError as e:
             print("   ", e, flush=True)
             continue
         print("   ", result.stderr.strip(), flush=True)
+        EFFORT.pop(name, None)
         renumber(work, 900, number, difficulty)
-        rank(vzstage, words, series, work)
-        return
-    sys.exit("remake: no seed gave stage %d again" % number)
+        return True
+    print("    remake: no seed gave stage %d again" % number, flush=True)
+    return False
+
+
+def read_ladder():
+    rows = {}
+    if os.path.exists(LADDER):
+        with open(LADDER) as f:
+            for line in f.read().splitlines()[1:]:
+                row = dict(zip(LADDER_COLUMNS, line.split("\t")))
+                rows[int(row["stage"])] = row
+    return rows
+
+
+def keeps_rules(row, difficulty):
+    rule = RULES[difficulty]
+    if 100 * int(row["random"]) > rule["random_max"] * int(row["tries"]):
+        return False
+    return rule["greedy"] is None or row["greedy"] == ("yes" if rule["greedy"] == "clears" else "no")
+
+
+def relabel(number, difficulty):
+    text = read_stage(number)
+    text = re.sub(r'(<StageInfo [^>]*?difficulty=")[A-Z]"', lambda m: m.group(1) + difficulty + '"', text,
+                  count=1)
+    with open(os.path.join(HERE, "stg%d.txt" % number), "wb") as f:
+        f.write(text.encode("cp932"))
+
+
+def fix_series(vzstage, words, series, work):
+    """Series 1 or 2 held to the ladder's rules, as measured in ladder.tsv: a stage that breaks its
+    difficulty's rules takes another difficulty of its series whose rules it keeps, or is made again; then
+    the series is numbered by difficulty and effort."""
+    rows = read_ladder()
+    allowed = {1: ["E"], 2: ["N", "H"]}[series]
+    for number in series_numbers(series):
+        row = rows.get(number)
+        if row is None or row["crc32"] != crc_of(number):
+            print("    stage %d is not measured; run the ladder part first" % number, flush=True)
+            continue
+        difficulty = stage_info(number)[1]
+        if keeps_rules(row, difficulty):
+            continue
+        fitting = [d for d in allowed if keeps_rules(row, d)]
+        if fitting:
+            print("    stage %d: %s -> %s" % (number, difficulty, fitting[-1]), flush=True)
+            relabel(number, fitting[-1])
+        else:
+            remake(vzstage, words, number, work, difficulty if difficulty in allowed else allowed[0])
+    order_series(vzstage, words, series, work)
 
 
 def copy_as(number, other, work):
@@ -262,22 +394,6 @@ def copy_as(number, other, work):
         moves = f.read().replace("# stage %d:" % number, "# stage %d:" % other, 1)
     with open(os.path.join(work, "stg%d.moves" % other), "w") as f:
         f.write(moves)
-
-
-def rank(vzstage, words, series, work):
-    """Numbers a free series in rising solver effort again; the difficulties stay where they were."""
-    numbers = []
-    while os.path.exists(os.path.join(HERE, "stg%d.txt" % (100 * series + len(numbers)))):
-        numbers.append(100 * series + len(numbers))
-    labels = [stage_info(n)[1] for n in numbers]
-    made = []
-    for n in numbers:
-        effort = solver_effort(vzstage, words, os.path.join(HERE, "stg%d.txt" % n))
-        copy_as(n, n + 5000, work)
-        made.append((effort, n))
-    made.sort()
-    for position, (effort, n) in enumerate(made):
-        renumber(work, n + 5000, numbers[position], labels[position])
 
 
 def stage_entry(number, name, difficulty, chara, music, memo=None):
@@ -331,12 +447,13 @@ def write_list():
     for chapter in range(1, 7):
         name_by_place(chapter)
     text = '<?xml version="1.0" encoding="Shift_JIS"?>\n<StageList>\n'
-    for series, musics in ((1, (0,)), (2, (0, 5, 7, 9, 11, 13))):
-        number = 100 * series
-        while os.path.exists(os.path.join(HERE, "stg%d.txt" % number)):
+    for series in range(1, 10):
+        musics = (0,) if series == 1 else (0, 5, 7, 9, 11, 13) if series == 2 else FREE[series]["music"]
+        for position, number in enumerate(series_numbers(series)):
             name, difficulty = stage_info(number)
-            text += stage_entry(number, name, difficulty, (number % 100) // 10, musics[number % len(musics)])
-            number += 1
+            # Series 8 shows a different friend of its sheet with every stage.
+            chara = 83 + position if series == 8 else (number % 100) // 10
+            text += stage_entry(number, name, difficulty, chara, musics[position % len(musics)])
     for chapter in range(1, 7):
         for rank, number in enumerate(chapter_numbers(chapter)):
             if os.path.exists(os.path.join(HERE, "stg%d.txt" % number)):
@@ -359,6 +476,21 @@ def listed_stages():
     return [(int(n), d) for n, d in re.findall(r'<Stage number="(\d+)" name="[^"]*" difficulty="([A-Z])"', text)]
 
 
+# Measures by puzzle, kept between runs outside the tree, so that a stage renumbered or relabelled is not
+# measured again.
+MEASURE_CACHE = os.environ.get("VZ_MEASURE_CACHE", os.path.join(tempfile.gettempdir(), "vz-measures.tsv"))
+
+
+def puzzle_key(number):
+    """The crc32 of what the measures depend on: the stage file without its number, difficulty and time
+    limit, and the moves of its solution."""
+    text = re.sub(r"<StageInfo [^>]*>", lambda m: re.sub(r' (number|difficulty|time)="[^"]*"', "", m.group(0)),
+                  read_stage(number), count=1)
+    with open(os.path.join(HERE, "stg%d.moves" % number)) as f:
+        moves = "".join(line for line in f if not line.startswith("#"))
+    return "%08x" % zlib.crc32((text + moves).encode("utf-8"))
+
+
 def crc_of(number):
     with open(os.path.join(HERE, "stg%d.txt" % number), "rb") as f:
         return "%08x" % zlib.crc32(f.read())
@@ -373,13 +505,26 @@ def ladder(vzstage, words):
                 row = dict(zip(LADDER_COLUMNS, line.split("\t")))
                 rows[int(row["stage"])] = row
     stages = listed_stages()
+    cache = {}
+    if os.path.exists(MEASURE_CACHE):
+        with open(MEASURE_CACHE) as f:
+            for line in f.read().splitlines():
+                cells = line.split("\t")
+                cache[cells[0]] = cells[1:]
     for number, difficulty in stages:
         crc = crc_of(number)
         if number in rows and rows[number]["crc32"] == crc and rows[number]["difficulty"] == difficulty:
             continue
         base = os.path.join(HERE, "stg%d" % number)
-        measured = run([vzstage, "measure", base + ".txt", "--dic", words, "--solution", base + ".moves"])
-        drops, positions, clears, tries, greedy = measured.stdout.split()
+        key = puzzle_key(number)
+        if key in cache:  # the same puzzle under another number or label measures the same
+            drops, positions, clears, tries, greedy = cache[key]
+        else:
+            measured = run([vzstage, "measure", base + ".txt", "--dic", words, "--solution", base + ".moves"])
+            drops, positions, clears, tries, greedy = measured.stdout.split()
+            cache[key] = [drops, positions, clears, tries, greedy]
+            with open(MEASURE_CACHE, "a") as f:
+                f.write("\t".join([key] + cache[key]) + "\n")
         rows[number] = dict(zip(LADDER_COLUMNS, [str(number), str(number // 100), difficulty, drops, positions,
                                                  clears, tries, greedy, crc]))
         write_ladder(rows, stages)
@@ -418,7 +563,7 @@ def summary(rows, stages):
 
 def main():
     if len(sys.argv) < 4:
-        sys.exit("usage: generate.py VZSTAGE WORD_LISTS PART... (PART: 1, 2, story, 10.C, remake N, ladder, list)")
+        sys.exit("usage: generate.py VZSTAGE WORD_LISTS PART... (PART: 1-9, story, 10.C, remake N, fix S, ladder, list)")
     vzstage, words, parts = sys.argv[1], sys.argv[2], sys.argv[3:]
     work = tempfile.mkdtemp()
     try:
@@ -428,6 +573,8 @@ def main():
                 generate_series(vzstage, words, 1, SERIES1, work, ["E"])
             elif part == "2":
                 generate_series(vzstage, words, 2, SERIES2, work, ["N", "H"])
+            elif re.fullmatch(r"[3-9]", part):
+                grow_series(vzstage, words, int(part), work)
             elif part == "story":
                 for chapter in range(1, 7):
                     if not all(os.path.exists(os.path.join(HERE, "stg%d.moves" % n))
@@ -437,12 +584,16 @@ def main():
             elif re.fullmatch(r"10\.[1-6]", part):
                 generate_chapter(vzstage, words, int(part[3]), work)
             elif part == "remake" and parts and parts[0].isdigit():
-                remake(vzstage, words, int(parts.pop(0)), work)
+                number = int(parts.pop(0))
+                if remake(vzstage, words, number, work):
+                    order_series(vzstage, words, number // 100, work)
+            elif part == "fix" and parts and parts[0] in ("1", "2"):
+                fix_series(vzstage, words, int(parts.pop(0)), work)
             elif part == "ladder":
                 ladder(vzstage, words)
                 continue
             elif part != "list":
-                sys.exit("generate.py: unknown part %r (1, 2, story, 10.C, remake N, ladder, list)" % part)
+                sys.exit("generate.py: unknown part %r (1-9, story, 10.C, remake N, fix S, ladder, list)" % part)
             write_list()
     except RuntimeError as e:
         sys.exit("generate.py: " + str(e))

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -286,38 +287,126 @@ TEST_F(StagesContent, TheLadderTableMeasuresTheStagesAsCommitted) {
     EXPECT_TRUE(byStage.empty()) << "a row of an unlisted stage, such as " << byStage.begin()->first;
 }
 
-// The story is made to the ladder's rules: how often random play may clear a stage at each difficulty, and
-// whether a hasty greedy player may; within a chapter the solver's effort rises.
-TEST_F(StagesContent, TheStoryKeepsTheLadderRules) {
+// Every series and the story keep the ladder's rules: how often random play may clear a stage at each
+// difficulty and whether a hasty greedy player may; a series or chapter rises by difficulty and, within one
+// difficulty, by the solver's effort (a chapter by effort throughout); and each difficulty takes, at its
+// median, at least twice the solver's effort of the one below.
+TEST_F(StagesContent, EverySeriesKeepsTheLadderRules) {
     struct Rule {
         int randomPercent;
         const char* greedy; // nullptr: either
     };
     const std::map<std::string, Rule> rules = {
         {"E", {50, "yes"}}, {"N", {20, nullptr}}, {"H", {5, "no"}}, {"L", {1, "no"}}, {"X", {1, "no"}}};
+    std::map<int, std::vector<long>> effortByDifficulty;
     long previousEffort = 0;
-    int previousChapter = 0, rows = 0;
+    int previousGroup = 0, previousDifficulty = 0, story = 0;
     for (const auto& r : readTable(FOLDER / "ladder.tsv")) {
-        if (r.size() != 9 || r[1] != "10") {
+        if (r.size() != 9 || r[0] == "stage" || r[1] == "11") { // the lessons are written by hand
             continue;
         }
-        ++rows;
         SCOPED_TRACE("stage " + r[0]);
+        const int number = std::atoi(r[0].c_str());
         const Rule& rule = rules.at(r[2]);
         EXPECT_LE(100 * std::atol(r[5].c_str()), rule.randomPercent * std::atol(r[6].c_str()))
             << "random play clears it " << r[5] << " times in " << r[6];
         if (rule.greedy) {
             EXPECT_EQ(r[7], rule.greedy) << "the greedy player";
         }
-        const int chapter = (std::atoi(r[0].c_str()) - 1000) / 10;
+        const int difficulty = static_cast<int>(std::string("ENHLX").find(r[2]));
         const long effort = std::atol(r[4].c_str());
-        if (chapter == previousChapter) {
-            EXPECT_GE(effort, previousEffort) << "less effort than the stage before it";
+        effortByDifficulty[difficulty].push_back(effort);
+        const bool inStory = r[1] == "10";
+        story += inStory;
+        const int group = inStory ? (number - 1000) / 10 + 100 : number / 100; // chapter or series
+        if (group == previousGroup) {
+            EXPECT_GE(difficulty, previousDifficulty) << "easier than the stage before it";
+            if (difficulty == previousDifficulty || inStory) {
+                EXPECT_GE(effort, previousEffort) << "less effort than the stage before it";
+            }
         }
-        previousChapter = chapter;
+        previousGroup = group;
+        previousDifficulty = difficulty;
         previousEffort = effort;
     }
-    EXPECT_EQ(rows, 48);
+    EXPECT_EQ(story, 48);
+    long belowMedian = 0;
+    for (auto& [difficulty, efforts] : effortByDifficulty) {
+        std::sort(efforts.begin(), efforts.end());
+        const long median = efforts[efforts.size() / 2];
+        EXPECT_GE(median, 2 * belowMedian) << "the median effort at difficulty "
+                                           << "ENHLX"[difficulty];
+        belowMedian = median;
+    }
+}
+
+// What the free series 3 to 9 stand for, seen in at least three quarters of each one's stages.
+bool usesTheme(int series, const State& s) {
+    int stars = 0, slides = 0, turns = 0, bigs = 0;
+    for (const Cell& c : s.mCells) {
+        stars += c.type == CELL_STAR;
+        slides += isSlideType(c.type);
+        turns += isTurnType(c.type);
+        bigs += c.jumbo >= 2;
+    }
+    const ClearType& clear = s.mClearType;
+    switch (series) {
+    case 3:
+        return stars > 0;
+    case 4:
+        return slides > 0;
+    case 5:
+        return turns > 0;
+    case 6: // wide boards, long words, big squares
+        return s.mWidth >= 8 || bigs > 0 ||
+               ((clear.type == ClearType::WORDS_OF_LENGTH || clear.type == ClearType::WORDS_WITH_OBJECTS) &&
+                clear.length >= 4);
+    case 7: // the conditions about words
+        return clear.type == ClearType::WORDS_WITH_OBJECTS || clear.type == ClearType::WORDS_OF_LENGTH ||
+               clear.type == ClearType::ONE_WORD;
+    case 8:
+        return clear.type == ClearType::CHAIN;
+    default: // everything at once
+        return (stars > 0) + (slides > 0) + (turns > 0) + (bigs > 0) >= 3;
+    }
+}
+
+TEST_F(StagesContent, TheFreeSeriesFollowTheirThemesAndSpanTheirDifficulties) {
+    for (int series = 3; series <= 9; ++series) {
+        SCOPED_TRACE("series " + std::to_string(series));
+        int count = 0, themed = 0;
+        bool tokoroten = false, infinite = false;
+        std::set<int> clearKinds, charas;
+        std::map<std::string, int> perDifficulty;
+        for (const auto& [s, entry] : list.series(series)) {
+            const auto state = loadStage(entry.stageNumber());
+            ++count;
+            themed += usesTheme(series, *state);
+            clearKinds.insert(state->mClearType.type);
+            tokoroten = tokoroten || state->mTokoroten > 0;
+            for (const Hand& h : state->mHands) {
+                infinite = infinite || h.infinite;
+            }
+            ++perDifficulty[entry.difficulty];
+            if (series == 8) { // a different friend of the series' sheet with every stage
+                EXPECT_TRUE(entry.chara >= 83 && entry.chara <= 123) << entry.chara;
+                EXPECT_TRUE(charas.insert(entry.chara).second) << "friend " << entry.chara << " twice";
+            }
+        }
+        ASSERT_GE(count, 8) << "a series without its stages";
+        EXPECT_GE(4 * themed, 3 * count) << themed << " of " << count << " stages on the theme";
+        EXPECT_GE(clearKinds.size(), 3u) << "clear kinds";
+        EXPECT_TRUE(tokoroten && infinite);
+        const std::vector<std::string> spanned =
+            series == 9 ? std::vector<std::string>{"L", "X"} : std::vector<std::string>{"E", "N", "H", "L"};
+        int inSpan = 0;
+        for (const std::string& d : spanned) {
+            // An even share each, give or take a stage.
+            EXPECT_NEAR(perDifficulty[d], count / static_cast<int>(spanned.size()), 1) << d;
+            inSpan += perDifficulty[d];
+        }
+        EXPECT_EQ(inSpan, count) << "a stage outside the series' difficulties";
+    }
 }
 
 } // namespace

@@ -29,9 +29,20 @@ fails_with() {
 }
 
 "$VZSTAGE" --help > "$WORK/help"
-for command in "verify STAGE" "solve STAGE" "gen --dic" "measure STAGE"; do
+for command in "verify STAGE" "solve STAGE" "gen --dic" "measure STAGE" "agree LIST"; do
     grep -q "vzstage $command" "$WORK/help" || fail "--help lacks $command"
 done
+
+# agree: a list whose clear conditions are its stage files', and one whose second entry is not.
+cp "$WORK/stg903.txt" "$WORK/gen/stg903.txt"
+cp "$WORK/stg903.txt" "$WORK/gen/stg904.txt"
+printf '<StageList>\n  <Stage number="903" name="a" difficulty="E"><ClearType type="1" number="1" /></Stage>\n  <Stage number="904" name="b" difficulty="E"><ClearType type="%s" number="1" /></Stage>\n</StageList>\n' 1 > "$WORK/gen/stages.txt"
+"$VZSTAGE" agree "$WORK/gen/stages.txt" > "$WORK/out" || fail "agree on agreeing files"
+grep -q "2 stages agree" "$WORK/out" || fail "agree does not count the stages: $(cat "$WORK/out")"
+printf '<StageList>\n  <Stage number="903" name="a" difficulty="E"><ClearType type="1" number="1" /></Stage>\n  <Stage number="904" name="b" difficulty="E"><ClearType type="%s" number="1" /></Stage>\n</StageList>\n' 2 > "$WORK/gen/stages.txt"
+fails_with "stage 904 is not its file's" "$VZSTAGE" agree "$WORK/gen/stages.txt"
+fails_with "cannot read" "$VZSTAGE" agree "$WORK/gen/missing.txt"
+rm "$WORK/gen/stg903.txt" "$WORK/gen/stg904.txt" "$WORK/gen/stages.txt"
 
 # verify: the right solution, one the rules refuse, one that stops short, and bad arguments.
 "$VZSTAGE" verify "$WORK/stg903.txt" --dic "$WORK/dic" --solution "$FIXTURES/stg903.moves" > "$WORK/out" ||
@@ -103,6 +114,16 @@ grep -q "random clears 0/30" "$WORK/summary" || fail "gen --random-max 0: $(cat 
     fail "gen --greedy clears: $(cat "$WORK/summary")"
 "$VZSTAGE" measure "$WORK/stg958.txt" --dic "$WORDLISTS" --solution "$WORK/stg958.moves" --tries 10 > "$WORK/out"
 [ "$(cut -f5 "$WORK/out")" = yes ] || fail "gen --greedy clears made a stage the greedy player fails"
+# A floor on the solver's effort: the stage kept takes the solver at least that many positions, and a floor
+# no small board reaches leaves no stage, saying why.
+"$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 959 --clear 2 --width 5 --height 4 --pieces 7 \
+    --stars 3 --decoys 3 --seed 3 --tries 10 --min-effort 20 --solve-limit 20 2> "$WORK/summary" ||
+    fail "gen --min-effort 20: $(cat "$WORK/summary")"
+"$VZSTAGE" solve "$WORK/stg959.txt" --dic "$WORDLISTS" > "$WORK/out"
+[ "$(head -1 "$WORK/out" | cut -d' ' -f4)" -ge 20 ] || fail "gen --min-effort 20 kept: $(head -1 "$WORK/out")"
+fails_with "the solver clears it after" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --clear 2 \
+    --width 4 --height 3 --pieces 3 --stars 1 --seed 3 --no-filter --attempts 3 --min-effort 1000000
+fails_with "--min-effort at least 0" "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --min-effort -1
 fails_with "--greedy must be clears or fails" \
     "$VZSTAGE" gen --dic "$WORDLISTS" --out "$WORK" --number 950 --greedy sometimes
 fails_with "--random-max must be 0 to 100" \

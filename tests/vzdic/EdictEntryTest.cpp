@@ -43,18 +43,36 @@ TEST(EdictEntry, TakesCommonWordsWithShowableReadings) {
     }
 }
 
-TEST(EdictEntry, GlossesAreShortenedOnWordBoundaries) {
+// The explanation is a gloss that shows whole in the popup's two lines: the first, else the shortest of the
+// first sense, else of any sense, else the first gloss's leading phrases; an entry with none is left out.
+TEST(EdictEntry, TheExplanationIsAGlossThatShowsWhole) {
     const std::pair<const char*, const char*> cases[] = {
-        {"(n) (1) time out (e.g. in sport)", "time out"},
-        {"atelier (fre:)", "atelier"},
-        {"an explanation, with a comma, that is much too long", "an explanation; with a"},
-        {"supercalifragilisticexpialidocious", "supercalifragilisticexpi"},
-        {"person lacking common sense", "person lacking common"},
+        {"慰霊 [いれい] /(n) consoling the spirits of the dead/(P)/", "consoling the spirits of the dead"},
+        {"供養 [くよう] /(n,vs) memorial service for the dead/holding a service/(P)/",
+         "memorial service for the dead"},
+        {"都道府県 [とどうふけん] /(n) the administrative divisions of the country/its prefectures and "
+         "metropolitan districts/prefectures/(P)/",
+         "prefectures"},
+        {"休止 [きゅうし] /(n) (1) time out (e.g. in sport)/(P)/", "time out"},
+        {"画廊 [がろう] /(n) atelier (fre:)/(P)/", "atelier"},
+        // Only the second sense shows whole.
+        {"長文 [ちょうぶん] /(n) (1) a sentence far too long to be shown in the popup/(2) long text/(P)/",
+         "long text"},
+        // No gloss shows whole: its leading phrases, parted by commas, do.
+        {"沿線 [えんせん] /(adj-no,n) alongside a railway line, bus route, major thoroughfare, etc./(P)/",
+         "alongside a railway line; bus route"},
+        {"寝冷え [ねびえ] /(n,vs) indisposition (e.g. a cold) caused by getting chilled while sleeping/(P)/",
+         nullptr},
     };
-    for (auto [gloss, expected] : cases) {
-        const std::string shortened = Vzdic::shortenGloss(gloss);
-        EXPECT_EQ(shortened, expected) << gloss;
-        EXPECT_LE(shortened.size(), Vzdic::EXPLANATION_BYTES);
+    for (auto [line, explanation] : cases) {
+        const auto word = parseEdictLine(line);
+        if (!explanation) {
+            EXPECT_FALSE(word) << line;
+            continue;
+        }
+        ASSERT_TRUE(word) << line;
+        EXPECT_EQ(word->explanation, explanation) << line;
+        EXPECT_TRUE(Vzdic::fitsShownLines(word->explanation)) << line;
     }
 }
 

@@ -69,7 +69,7 @@ TEST_F(VzdicTool, BuildsTheFiveListsInCodePage932) {
     EXPECT_EQ(csv("dic3.csv"), "うさぎ,うさぎ,rabbit,FALSE\nてれび,テレビ,television,FALSE\n");
     EXPECT_EQ(csv("dic4.csv"),
               "でぃーえぬえー,ＤＮＡ,DNA,FALSE\n" // sorted by their CP932 bytes: ヴ is 0x8394
-              "ながいせつめい,長い説明,an explanation; with a,FALSE\n"
+              "ながいせつめい,長い説明,a long explanation; with a comma,FALSE\n"
               "ヴぁいおりん,ヴァイオリン,violin,FALSE\n");
     EXPECT_EQ(slurp(dir / "out" / "dic_pig.csv"), "\x82\xa2\x82\xca,\x8c\xa2,dog,TRUE\n"); // the bytes
     EXPECT_NE(slurp(dir / "out.txt").find("distinct words: 7"), std::string::npos) << slurp(dir / "out.txt");

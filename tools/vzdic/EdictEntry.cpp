@@ -1,5 +1,7 @@
 #include "EdictEntry.h"
 
+#include "GAME/ExplanationLines.h"
+
 #include <array>
 #include <vector>
 
@@ -122,7 +124,7 @@ std::optional<std::string> foldReading(std::string_view utf8) {
     return out;
 }
 
-std::string shortenGloss(std::string_view gloss) {
+std::string plainGloss(std::string_view gloss) {
     // Drop bracketed notes, "(n) (1) (uk) ", "(fre:)", "(e.g. in sport)", then tidy the spaces.
     std::string plain;
     int depth = 0;
@@ -140,12 +142,6 @@ std::string shortenGloss(std::string_view gloss) {
         if (word.empty()) {
             continue;
         }
-        if (words.size() + (words.empty() ? 0 : 1) + word.size() > EXPLANATION_BYTES) {
-            if (words.empty()) { // one word longer than the room: cut it
-                words = word.substr(0, EXPLANATION_BYTES);
-            }
-            break;
-        }
         if (!words.empty()) {
             words.push_back(' ');
         }
@@ -155,6 +151,65 @@ std::string shortenGloss(std::string_view gloss) {
         words.pop_back();
     }
     return words;
+}
+
+bool fitsShownLines(std::string_view explanation) {
+    // Only printable ASCII reaches the word lists (it is the same in CP932), so bytes are characters here.
+    for (char c : explanation) {
+        if (c < ' ' || c > '~') {
+            return false;
+        }
+    }
+    return explanationFitsTwoLines(std::string(explanation), POPUP_LINE_BYTES);
+}
+
+// The longest run of a gloss's leading phrases (parted by semicolons, once commas, or colons) that shows
+// whole.
+std::string leadingPhrases(const std::string& plain) {
+    for (std::size_t end = plain.size(); end != std::string::npos && end > 0;
+         end = plain.find_last_of(";:", end - 1)) {
+        std::string head = plain.substr(0, end);
+        while (!head.empty() && head.back() == ' ') {
+            head.pop_back();
+        }
+        if (!head.empty() && fitsShownLines(head)) {
+            return head;
+        }
+    }
+    return {};
+}
+
+std::string chooseExplanation(std::string_view senses) {
+    // The first gloss, the word's everyday meaning, when it shows whole; else the shortest gloss of the first
+    // sense that does; failing that, the shortest of any sense; failing that, the first gloss's leading
+    // phrases.
+    std::string firstGloss, firstSense, anySense;
+    bool inFirst = true;
+    for (std::string_view gloss : split(senses, '/')) {
+        if (gloss.empty() || gloss == "(P)" || gloss.starts_with("EntL")) {
+            continue;
+        }
+        if (hasTag(gloss, "(2)")) {
+            inFirst = false;
+        }
+        const std::string plain = plainGloss(gloss);
+        const bool first = firstGloss.empty();
+        if (first) {
+            firstGloss = plain;
+        }
+        if (plain.empty() || !fitsShownLines(plain)) {
+            continue;
+        }
+        if (first) {
+            return plain;
+        }
+        for (std::string* best : {inFirst ? &firstSense : nullptr, &anySense}) {
+            if (best && (best->empty() || plain.size() < best->size())) {
+                *best = plain;
+            }
+        }
+    }
+    return !firstSense.empty() ? firstSense : !anySense.empty() ? anySense : leadingPhrases(firstGloss);
 }
 
 std::optional<std::string> unfitTerm(std::string_view line) {
@@ -214,16 +269,7 @@ std::optional<Word> parseEdictLine(std::string_view line) {
     if (length < 2 || length > 8) {
         return std::nullopt;
     }
-    std::string explanation;
-    for (std::string_view gloss : split(senses, '/')) {
-        if (gloss.empty() || gloss == "(P)" || gloss.starts_with("EntL")) {
-            continue;
-        }
-        explanation = shortenGloss(gloss);
-        if (!explanation.empty()) {
-            break;
-        }
-    }
+    std::string explanation = chooseExplanation(senses);
     if (explanation.empty()) {
         return std::nullopt;
     }

@@ -14,11 +14,11 @@ struct Word {
     std::string explanation;
 };
 
-// The longest explanation the screens show unbroken.
-constexpr std::size_t EXPLANATION_BYTES = 24;
-
 // Reads one UTF-8 EDICT line; nothing for lines that are not common words (P), that carry an offensive,
-// archaic or name sense, or whose reading the game cannot spell or is not 2 to 8 characters long.
+// archaic or name sense, whose reading the game cannot spell or is not 2 to 8 characters long, or none of
+// whose glosses shows whole in the word popup's two lines, not even by its leading phrases. The explanation
+// is the first gloss when it shows whole, else the shortest gloss of the first sense that does (of any sense
+// when none of the first does; the first gloss's leading phrases when none does), never cut inside a phrase.
 std::optional<Word> parseEdictLine(std::string_view line);
 
 // Katakana folded to hiragana, except ヴ (there is no hiragana piece for it) and ー. Nothing if a character
@@ -33,8 +33,10 @@ std::size_t characterCount(std::string_view utf8);
 // the entry is fit. Slurs and explicit words are already left out by their tags.
 std::optional<std::string> unfitTerm(std::string_view line);
 
-// The first gloss without its bracketed notes and commas, shortened on a word boundary to at most
-// EXPLANATION_BYTES bytes.
-std::string shortenGloss(std::string_view gloss);
+// A gloss without its bracketed notes, its commas turned to semicolons and its spaces tidied.
+std::string plainGloss(std::string_view gloss);
+
+// True when an explanation shows whole in the word popup's two lines (and so in the dictionary view's).
+bool fitsShownLines(std::string_view explanation);
 
 } // namespace Vzdic

@@ -107,9 +107,11 @@ std::vector<Vzdic::Word> readList(const std::string& path) {
         if (length < 2 || length > 8) {
             throw Failure{where + "the reading must have 2 to 8 characters"};
         }
-        if (w.explanation.size() > Vzdic::EXPLANATION_BYTES || w.explanation.find(',') != std::string::npos ||
+        if (!Vzdic::fitsShownLines(w.explanation) || w.explanation.find(',') != std::string::npos ||
             w.written.find(',') != std::string::npos) {
-            throw Failure{where + "no commas, and at most 24 bytes of explanation"};
+            throw Failure{where +
+                          "no commas, and an explanation in English that shows whole in two lines of 24 "
+                          "and 23 bytes, broken at a space"};
         }
         words.push_back(std::move(w));
     }

@@ -373,14 +373,43 @@ bool Generator::generate(const GenOptions& options, GenResult* result, std::stri
     return false;
 }
 
-bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::string* why) {
-    VuroZiv::Random random(seed);
-    Layout layout = buildLayout(o, random);
+// One attempt at a stage, step by step: each step fills in what the next needs, or gives the reason it
+// cannot go on.
+struct Generator::Attempt {
+    Attempt(const Generator& generator, const GenOptions& options, int seed, std::string* reason)
+        : g(generator), o(options), seed(seed), random(seed), layout(buildLayout(o, random)),
+          kind(o.clearKind), why(reason) {}
 
-    // Words standing on the board from the start.
+    void prefill();
+    void chooseGuide();
+    bool playSolution();
+    bool settleCondition();
+    bool countHits();
+    bool endAtClear();
+    bool choosePieces();
+    void write(GenResult* r) const;
+    bool checkWritten(const GenResult& r) const;
+    bool passesFilters(GenResult* r) const;
+
+    const Generator& g;
+    const GenOptions& o;
+    const int seed;
+    VuroZiv::Random random;
+    Layout layout;
+    const int kind;
+    ClearType guide;             // what the drops of the solution aim for
+    std::vector<Drop> drops;     // the solution
+    ClearType final;             // the stage's clear condition
+    std::vector<Hand> hands;     // the stage's pieces
+    std::vector<int> handOfDrop; // the piece each drop takes
+    std::string* why;
+};
+
+// Words standing on the board from the start.
+void Generator::Attempt::prefill() {
     for (int i = 0, tries = 0; i < o.prefill && tries < 400; ++tries) {
         const std::string& word =
-            mWords[static_cast<std::size_t>(pick(random, static_cast<int>(mWords.size())))];
+            g.mWords[static_cast<std::size_t>(pick(random, static_cast<int>(g.mWords.size())))];
         const std::vector<int> chars = charactersOf(word);
         if (chars.size() > 5) {
             continue;
@@ -403,9 +432,10 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         }
         ++i;
     }
+}
 
-    const int kind = o.clearKind;
-    ClearType guide;
+// What the solution's drops aim for while it is played.
+void Generator::Attempt::chooseGuide() {
     guide.number = MANY;
     if (kind == ClearType::WORDS_WITH_OBJECTS || kind == ClearType::WORDS_OF_LENGTH ||
         kind == ClearType::CHAIN) {
@@ -418,10 +448,11 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             guide.type = 0; // the object is chosen from what the solution makes
         }
     }
+}
 
-    // Play the solution onto the board, one accepted drop at a time.
-    auto state = constructionState(layout, mDictionary, guide);
-    std::vector<Drop> drops;
+// Plays the solution onto the board, one accepted drop at a time.
+bool Generator::Attempt::playSolution() {
+    auto state = constructionState(layout, g.mDictionary, guide);
     const int limit = kind == ClearType::FILL_BOARD ? 400 : o.pieces;
     while (static_cast<int>(drops.size()) < limit) {
         if (kind == ClearType::FILL_BOARD && !state->hasEmptySquare()) {
@@ -447,7 +478,7 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
                 }
                 seen[index] = true;
                 const int type = state->cell(x, y).type;
-                for (int moji : mAlphabet) {
+                for (int moji : g.mAlphabet) {
                     if (!state->placeAt(0, moji, x, y)) {
                         continue;
                     }
@@ -525,8 +556,11 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         return false;
     }
 
-    // The clear condition: what the solution achieved.
-    ClearType final;
+    return true;
+}
+
+// The clear condition: what the solution achieved.
+bool Generator::Attempt::settleCondition() {
     final.type = kind;
     final.number = 1;
     if (kind == ClearType::FILL_STARS) {
@@ -595,10 +629,15 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             final.length = std::max(2, most);
         }
     }
+    return true;
+}
+
+// Counts what the solution scores towards the condition, on the rules, and asks for that many hits.
+bool Generator::Attempt::countHits() {
     if (kind >= ClearType::WORDS_WITH_OBJECTS) {
         // Count what the solution scores towards the condition, on the rules.
         final.number = MANY;
-        auto replay = constructionState(layout, mDictionary, final);
+        auto replay = constructionState(layout, g.mDictionary, final);
         int hits = 0;
         for (const Drop& d : drops) {
             replay->placeAt(0, d.moji, d.x, d.y);
@@ -618,9 +657,13 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         }
         final.number = o.count > 0 ? o.count : hits;
     }
-    // The solution ends where the stage is cleared.
+    return true;
+}
+
+// The solution ends where the stage is cleared.
+bool Generator::Attempt::endAtClear() {
     {
-        auto replay = constructionState(layout, mDictionary, final);
+        auto replay = constructionState(layout, g.mDictionary, final);
         std::size_t end = 0;
         while (end < drops.size() && !replay->isCleared()) {
             if (!replay->placeAt(0, drops[end].moji, drops[end].x, drops[end].y)) {
@@ -641,7 +684,12 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         }
     }
 
-    // The pieces: the characters of the solution, some as infinite pieces, and decoys.
+    return true;
+}
+
+// The pieces: the characters of the solution, some as infinite pieces, and decoys, in an order the selector
+// can offer.
+bool Generator::Attempt::choosePieces() {
     std::map<int, int> uses;
     for (const Drop& d : drops) {
         ++uses[d.moji];
@@ -661,7 +709,6 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         }
         infinite.insert(best);
     }
-    std::vector<Hand> hands;
     for (int moji : infinite) {
         hands.push_back({moji, false, true});
     }
@@ -671,7 +718,7 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         }
     }
     int totalWeight = 0;
-    for (int w : mAlphabetWeight) {
+    for (int w : g.mAlphabetWeight) {
         totalWeight += w;
     }
     for (int i = 0; i < o.decoys; ++i) {
@@ -679,10 +726,10 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         do {
             int r = pick(random, totalWeight);
             std::size_t k = 0;
-            while (r >= mAlphabetWeight[k]) {
-                r -= mAlphabetWeight[k++];
+            while (r >= g.mAlphabetWeight[k]) {
+                r -= g.mAlphabetWeight[k++];
             }
-            moji = mAlphabet[k];
+            moji = g.mAlphabet[k];
         } while (infinite.count(moji));
         hands.push_back({moji, false, false});
     }
@@ -700,37 +747,46 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             }
         }
     }
-    const std::vector<int> handOfDrop = handsFor(hands, drops, o.tokoroten);
+    handOfDrop = handsFor(hands, drops, o.tokoroten);
     if (handOfDrop.size() != drops.size()) {
         *why = "the selector cannot offer the pieces in order";
         return false;
     }
 
-    GenResult r;
-    r.seed = seed;
-    r.stageText = stageText(o, layout, final, hands);
-    r.moves = "# stage " + std::to_string(o.number) + ": vzstage gen, seed " + std::to_string(seed) + "\n";
-    for (std::size_t i = 0; i < drops.size(); ++i) {
-        r.moves += "place " + std::to_string(handOfDrop[i]) + " " + std::to_string(drops[i].x) + " " +
-                   std::to_string(drops[i].y) + "\n";
-    }
+    return true;
+}
 
-    // The file as written must play back to a clear.
-    {
-        auto check = stateFromBytes(r.stageText, o.number, &mDictionary, nullptr);
-        for (std::size_t i = 0; i < drops.size(); ++i) {
-            if (!playMove(*check, handOfDrop[i], drops[i].x, drops[i].y)) {
-                *why = "the written stage refuses drop " + std::to_string(i + 1);
-                return false;
-            }
-        }
-        if (!check->isCleared()) {
-            *why = "the written stage is not cleared by its solution";
+void Generator::Attempt::write(GenResult* r) const {
+    r->seed = seed;
+    r->stageText = stageText(o, layout, final, hands);
+    r->moves = "# stage " + std::to_string(o.number) + ": vzstage gen, seed " + std::to_string(seed) + "\n";
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        r->moves += "place " + std::to_string(handOfDrop[i]) + " " + std::to_string(drops[i].x) + " " +
+                    std::to_string(drops[i].y) + "\n";
+    }
+}
+
+// The file as written must play back to a clear.
+bool Generator::Attempt::checkWritten(const GenResult& r) const {
+    auto check = stateFromBytes(r.stageText, o.number, &g.mDictionary, nullptr);
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        if (!playMove(*check, handOfDrop[i], drops[i].x, drops[i].y)) {
+            *why = "the written stage refuses drop " + std::to_string(i + 1);
             return false;
         }
     }
+    if (!check->isCleared()) {
+        *why = "the written stage is not cleared by its solution";
+        return false;
+    }
+    return true;
+}
+
+// Random play, the greedy player and the solver, as the options ask; the summary line.
+bool Generator::Attempt::passesFilters(GenResult* out) const {
+    GenResult& r = *out;
     if (o.filter) {
-        r.randomClears = randomPlayClears(r.stageText, mDictionary, o.tries);
+        r.randomClears = randomPlayClears(r.stageText, g.mDictionary, o.tries);
         const bool tooEasy =
             o.randomMax < 0 ? 2 * r.randomClears >= o.tries : 100 * r.randomClears > o.randomMax * o.tries;
         if (tooEasy) {
@@ -739,18 +795,22 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
             return false;
         }
     }
-    if (o.greedy >= 0 && greedyPlayClears(r.stageText, mDictionary) != (o.greedy == 1)) {
+    if (o.greedy >= 0 && greedyPlayClears(r.stageText, g.mDictionary) != (o.greedy == 1)) {
         *why = o.greedy == 1 ? "the greedy player fails" : "the greedy player clears it";
         return false;
     }
     if (o.solveLimit > 0) {
-        auto solving = stateFromBytes(r.stageText, o.number, &mDictionary, nullptr);
+        auto solving = stateFromBytes(r.stageText, o.number, &g.mDictionary, nullptr);
         Solver solver(*solving, o.solveLimit);
         const Solver::Result solved = solver.solve();
         if (!solved.solved) {
             char text[64];
             std::snprintf(text, sizeof(text), "the solver finds no way within %g s", o.solveLimit);
             *why = text;
+            return false;
+        }
+        if (solved.nodes < o.minEffort) {
+            *why = "the solver clears it after " + std::to_string(solved.nodes) + " positions";
             return false;
         }
         r.solverNodes = solved.nodes;
@@ -763,6 +823,24 @@ bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::s
         o.number, seed, final.type, hands.size(), drops.size(), r.randomClears, o.filter ? o.tries : 0,
         r.solverNodes, r.solverSeconds);
     r.summary = line;
+    return true;
+}
+
+bool Generator::attempt(const GenOptions& o, int seed, GenResult* result, std::string* why) {
+    Attempt a(*this, o, seed, why);
+    a.prefill();
+    a.chooseGuide();
+    if (!a.playSolution()) {
+        return false;
+    }
+    if (!a.settleCondition() || !a.countHits() || !a.endAtClear() || !a.choosePieces()) {
+        return false;
+    }
+    GenResult r;
+    a.write(&r);
+    if (!a.checkWritten(r) || !a.passesFilters(&r)) {
+        return false;
+    }
     *result = r;
     return true;
 }

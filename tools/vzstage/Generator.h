@@ -42,6 +42,7 @@ struct GenOptions {
     int randomMax = -1;       // percent of random plays that may clear it; -1: fewer than half
     int greedy = -1;          // 1: the greedy player must clear it, 0: must not, -1: either
     double solveLimit = 20.0; // the solver must find a way within this (0: not asked)
+    int minEffort = 0;        // ... searching at least this many positions to it
 };
 
 // The cell type of a stage file's keyword (UTF-8: "BLOCK", "→", "R1", ...), or -1.

@@ -1,5 +1,7 @@
 #include "KeyPlanner.h"
 
+#include "MoveLine.h"
+
 #include "GAME/KeySnapshot.h"
 #include "GAME/State.h"
 
@@ -157,9 +159,11 @@ bool KeyPlanner::place(int hand, int x, int y, std::string* error) {
 }
 
 bool KeyPlanner::play(const std::string& line, std::string* error) {
-    std::istringstream in(line);
-    std::string verb;
-    if (!(in >> verb) || verb[0] == '#') {
+    MoveLine move;
+    if (!parseMoveLine(line, &move, error)) {
+        return false;
+    }
+    if (move.kind == MoveLine::NOTHING) {
         return true;
     }
     if (!waitUntilIdle(error)) {
@@ -171,27 +175,15 @@ bool KeyPlanner::play(const std::string& line, std::string* error) {
     }
     ++mMove;
     mOut << "# move " << mMove << ": " << line << "\n";
-    std::string extra;
-    if (verb == "undo") {
-        if (in >> extra) {
-            *error = "undo takes no arguments";
-            return false;
-        }
+    if (move.kind == MoveLine::UNDO) {
         if (mState.mHolder.held != 0 && !press('x', "x", error)) {
             return false;
         }
         return press('x', "x", error);
     }
-    int hand = 0;
-    int x = 0;
-    int y = 0;
-    if (verb != "place" || !(in >> hand >> x >> y) || (in >> extra)) {
-        *error = "not a move: \"" + line + "\" (place <hand> <x> <y> or undo)";
-        return false;
-    }
     mMaxChain = 0;
     mChainFrame = 0;
-    if (!place(hand, x, y, error)) {
+    if (!place(move.hand, move.x, move.y, error)) {
         return false;
     }
     const unsigned dropped = mLastPress;

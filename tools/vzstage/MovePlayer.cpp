@@ -1,23 +1,16 @@
 #include "MovePlayer.h"
 
+#include "MoveLine.h"
 #include "StageJson.h"
 #include "StagePlay.h"
 
-#include "GAME/KeySnapshot.h"
 #include "GAME/State.h"
 
 #include <VuroZiv/Moji.h>
 
 #include <ostream>
-#include <sstream>
 
 namespace {
-
-class NoKeys : public KeySnapshot {
-public:
-    bool isOn(int) const override { return false; }
-    bool isTriggered(int) const override { return false; }
-};
 
 bool isChainVoice(int id) {
     return (id >= 24 && id <= 38);
@@ -39,88 +32,73 @@ bool MovePlayer::isFinished() const {
 }
 
 bool MovePlayer::play(const std::string& line, std::string* error) {
-    std::istringstream in(line);
-    std::string verb;
-    if (!(in >> verb) || verb[0] == '#') {
+    MoveLine move;
+    mLastRefused = false;
+    if (!parseMoveLine(line, &move, error)) {
+        return false;
+    }
+    if (move.kind == MoveLine::NOTHING) {
         return true;
     }
-    std::string extra;
-    mLastRefused = false;
-    if (verb == "undo") {
-        if (in >> extra) {
-            *error = "undo takes no arguments";
-            return false;
-        }
+    if (move.kind == MoveLine::UNDO) {
         mState.undo();
         traceState();
         return true;
     }
-    int hand = 0;
-    int x = 0;
-    int y = 0;
-    if (verb != "place" || !(in >> hand >> x >> y) || (in >> extra)) {
-        *error = "not a move: \"" + line + "\" (place <hand> <x> <y> or undo)";
-        return false;
-    }
+    const int hand = move.hand;
     if (hand < 0 || hand >= mState.mHands.size()) {
         *error = "no piece " + std::to_string(hand) + " (the stage has " +
                  std::to_string(mState.mHands.size()) + ")";
         return false;
     }
-    if (!mState.isOnBoard(x, y)) {
-        *error = "cell " + std::to_string(x) + "," + std::to_string(y) + " is outside the board";
+    if (!mState.isOnBoard(move.x, move.y)) {
+        *error = "cell " + std::to_string(move.x) + "," + std::to_string(move.y) + " is outside the board";
         return false;
     }
     mSounds.take();
-    const bool placed = ::isPickable(mState, hand) && mState.placeAt(hand, mState.mHands[hand].moji, x, y);
+    const bool placed =
+        ::isPickable(mState, hand) && mState.placeAt(hand, mState.mHands[hand].moji, move.x, move.y);
     mLastRefused = !placed;
-    mTrace << "place " << hand << ' ' << x << ' ' << y << (placed ? " ok" : " refused") << '\n';
+    mTrace << "place " << hand << ' ' << move.x << ' ' << move.y << (placed ? " ok" : " refused") << '\n';
     if (placed) {
-        runDisplays();
+        finishDisplays(mState, this);
     }
     traceState();
     return true;
 }
 
-// The frames of the word and move displays, as the playing screen runs them; a move pending when the
-// stage is cleared is not shown.
-void MovePlayer::runDisplays() {
-    const NoKeys none;
-    while (!mState.mFoundQueue.empty() || (!mState.mMoveQueue.empty() && !mState.isCleared())) {
-        const bool wordStarts = !mState.mFoundQueue.empty() && mState.mWordTimer == State::WORD_FRAMES;
-        if (wordStarts) {
-            const FoundWord& w = mState.mFoundQueue.front();
-            mTrace << "word " << VuroZiv::Moji::toUtf8(w.entry.word) << ' ';
-            for (std::size_t i = 0; i < w.positions.size(); ++i) {
-                mTrace << (i ? ";" : "") << w.positions[i].x << ',' << w.positions[i].y;
-            }
-            mTrace << " score=" << w.score << " clear=" << w.clearHit
-                   << " special=" << (w.entry.special ? 1 : 0) << '\n';
-        } else if (mState.mFoundQueue.empty() && mState.mMoveTimer == State::MOVE_FRAMES) {
-            const int kind = mState.mMoveKind;
-            if (isSlideType(kind)) {
-                static const char* const STEPS[] = {"1,0", "0,-1", "-1,0", "0,1"};
-                mTrace << "move slide " << STEPS[kind - CELL_RIGHT] << '\n';
-            } else {
-                mTrace << "move turn " << kind << '\n';
-            }
-        }
-        mState.update(none);
-        const std::vector<int> played = mSounds.take();
-        if (wordStarts) {
-            mTrace << "chain " << mState.mChain << " voice=";
-            int voice = -1;
-            for (int id : played) {
-                voice = isChainVoice(id) ? id : voice;
-            }
-            if (voice < 0) {
-                mTrace << '-';
-            } else {
-                mTrace << voice;
-            }
-            mTrace << '\n';
-        }
-        mState.advanceDisplayedScore();
+void MovePlayer::wordStarts(const State& state) {
+    const FoundWord& w = state.mFoundQueue.front();
+    mTrace << "word " << VuroZiv::Moji::toUtf8(w.entry.word) << ' ';
+    for (std::size_t i = 0; i < w.positions.size(); ++i) {
+        mTrace << (i ? ";" : "") << w.positions[i].x << ',' << w.positions[i].y;
+    }
+    mTrace << " score=" << w.score << " clear=" << w.clearHit << " special=" << (w.entry.special ? 1 : 0)
+           << '\n';
+    mSounds.take();
+}
+
+void MovePlayer::wordCounted(const State& state) {
+    mTrace << "chain " << state.mChain << " voice=";
+    int voice = -1;
+    for (int id : mSounds.take()) {
+        voice = isChainVoice(id) ? id : voice;
+    }
+    if (voice < 0) {
+        mTrace << '-';
+    } else {
+        mTrace << voice;
+    }
+    mTrace << '\n';
+}
+
+void MovePlayer::moveStarts(const State& state) {
+    const int kind = state.mMoveKind;
+    if (isSlideType(kind)) {
+        static const char* const STEPS[] = {"1,0", "0,-1", "-1,0", "0,1"};
+        mTrace << "move slide " << STEPS[kind - CELL_RIGHT] << '\n';
+    } else {
+        mTrace << "move turn " << kind << '\n';
     }
 }
 

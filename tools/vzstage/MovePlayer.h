@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StagePlay.h"
+
 #include "GAME/SoundSink.h"
 
 #include <iosfwd>
@@ -20,7 +22,7 @@ private:
 
 // Plays moves on the rules without key input and writes one trace line per event. A move line is
 // "place <hand> <x> <y>" or "undo"; blank lines and lines starting with '#' are skipped.
-class MovePlayer {
+class MovePlayer : private DisplayWatch {
 public:
     // `sounds` must be the sound sink of `state`.
     MovePlayer(State& state, FrameSounds& sounds, std::ostream& trace);
@@ -33,7 +35,9 @@ public:
     bool lastRefused() const { return mLastRefused; }
 
 private:
-    void runDisplays();
+    void wordStarts(const State& state) override;
+    void wordCounted(const State& state) override;
+    void moveStarts(const State& state) override;
     void traceState();
 
     State& mState;

@@ -56,15 +56,27 @@ bool isPickable(const State& state, int hand) {
     return true;
 }
 
-void finishDisplays(State& state) {
+void finishDisplays(State& state, DisplayWatch* watch) {
+    DisplayWatch unwatched;
+    DisplayWatch& w = watch ? *watch : unwatched;
     while (!state.mFoundQueue.empty() || (!state.mMoveQueue.empty() && !state.isCleared())) {
         if (!state.mFoundQueue.empty()) {
+            const bool starts = state.mWordTimer == State::WORD_FRAMES;
+            if (starts) {
+                w.wordStarts(state);
+            }
             state.stepWordDisplay();
+            if (starts) {
+                w.wordCounted(state);
+            }
             // The word has been counted on its first frame; its remaining frames only count down.
             if (!state.mFoundQueue.empty() && state.mWordTimer > 1 && state.mWordTimer < State::WORD_FRAMES) {
                 state.mWordTimer = 1;
             }
         } else {
+            if (state.mMoveTimer == State::MOVE_FRAMES) {
+                w.moveStarts(state);
+            }
             state.stepMoveDisplay();
             if (!state.mMoveQueue.empty() && state.mMoveTimer > 1) {
                 state.mMoveTimer = 1;

@@ -31,9 +31,18 @@ std::unique_ptr<State> stateFromBytes(const std::string& bytes, int number, cons
 
 // What the keyboard could pick: an unused piece with a character, within the first N when tokoroten is N.
 bool isPickable(const State& state, int hand);
+// What may be watched while the displays run: each word just before and just after its first frame (where it
+// is counted and its sounds play), and each move just before it starts.
+class DisplayWatch {
+public:
+    virtual ~DisplayWatch() = default;
+    virtual void wordStarts(const State&) {}
+    virtual void wordCounted(const State&) {}
+    virtual void moveStarts(const State&) {}
+};
 // Runs the word display and the move that follow a drop to their end, skipping the frames in which nothing
 // but the timers change; a move pending once the stage is cleared is not run, as on the playing screen.
-void finishDisplays(State& state);
+void finishDisplays(State& state, DisplayWatch* watch = nullptr);
 // Drops a piece and runs what follows; false (nothing changed) when the rules refuse the drop.
 bool playMove(State& state, int hand, int x, int y);
 // Every drop the rules accept now, one per square slot; with `distinct`, pieces that cannot lead to different

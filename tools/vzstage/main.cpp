@@ -1,12 +1,14 @@
 // vzstage: checks a stage file and plays moves on the rules.
 #include "Generator.h"
 #include "KeyPlanner.h"
+#include "MoveLine.h"
 #include "MovePlayer.h"
 #include "Solver.h"
 #include "StageJson.h"
 #include "StagePlay.h"
 
 #include "GAME/Dictionary.h"
+#include "GAME/LoadStage.h"
 #include "GAME/State.h"
 
 #include <VuroZiv/Assert.h>
@@ -26,6 +28,7 @@ namespace {
 
 const char* const USAGE =
     "usage: vzstage check STAGE\n"
+    "       vzstage agree LIST\n"
     "       vzstage play STAGE --dic DIR --moves FILE\n"
     "       vzstage verify STAGE --dic DIR --solution FILE\n"
     "       vzstage solve STAGE --dic DIR [--limit SECONDS]\n"
@@ -34,6 +37,9 @@ const char* const USAGE =
     "       vzstage measure STAGE --dic DIR --solution FILE [--tries N] [--limit SECONDS]\n"
     "\n"
     "check  loads a stage file (text or binary) and prints it as one JSON object (text in UTF-8).\n"
+    "agree  checks that every stage of the stage list LIST has the clear condition of its file stg<N>.txt "
+    "in\n"
+    "       LIST's folder; exit 1, naming each that does not.\n"
     "play   plays moves on the rules and prints a trace line per event. DIR holds the five dictionary\n"
     "       files (dicQX.csv, dic2.csv, dic3.csv, dic4.csv, dic_pig.csv). FILE has one move per line:\n"
     "         place <hand> <x> <y>   drop piece <hand> of the stage's list on cell (x, y)\n"
@@ -55,11 +61,11 @@ const char* const USAGE =
     "         --tokoroten N --infinite N --time SECONDS --serif1/2/3 TEXT (\\n breaks) --faces A,B,C\n"
     "         --seed S --attempts N --tries N (random plays) --no-filter --solve-limit SECONDS\n"
     "         --random-max PERCENT (the most random play may clear, 0 to 100) --greedy clears|fails\n"
+    "         --min-effort N (the fewest positions the solver may search to a first clear)\n"
     "       A stage is kept only if random play (seeds 1..tries) fails to clear it more than half the time\n"
     "       (or clears it at most PERCENT of the time)\n"
-    "       and the solver clears it within the limit (and, with --greedy, the greedy player of measure "
-    "clears\n"
-    "       it or fails); the summary line goes to standard error.\n"
+    "       and the solver clears it within the limit (searching at least N positions) (and, with --greedy,\n"
+    "       the greedy player of measure clears it or fails); the summary line goes to standard error.\n"
     "keys   prints a key script of the scripted harness (velmora-harness --script) that plays the solution\n"
     "       FILE (lines as for play) through the keyboard, from frame F (default 0): the first frame in "
     "which\n"
@@ -112,6 +118,62 @@ int check(const std::string& stageName) {
         return fail(error);
     }
     std::fputs(stageJson(*state).c_str(), stdout);
+    return 0;
+}
+
+// The stage list and the stage files it names give each stage the same clear condition.
+int agree(const std::string& listName) {
+    std::string bytes;
+    if (!readWholeFile(listName, &bytes)) {
+        return fail("cannot read " + listName);
+    }
+    const auto document = VuroZiv::Pxml::Document::create(bytes.data(), static_cast<int>(bytes.size()));
+    if (document.getChildNumber() < 1) {
+        return fail(listName + ": no stage list in it");
+    }
+    const std::size_t slash = listName.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : listName.substr(0, slash);
+    const VuroZiv::Pxml::Element list = document.getChild(0);
+    int stages = 0;
+    std::string disagreeing;
+    for (int i = 0; i < list.getChildNumber(); ++i) {
+        const VuroZiv::Pxml::Element entry = list.getChild(i);
+        if (std::strcmp(entry.getName(), "Stage") != 0) {
+            continue;
+        }
+        int number = 0;
+        for (int a = 0; a < entry.getAttributeNumber(); ++a) {
+            if (std::strcmp(entry.getAttribute(a).getName(), "number") == 0) {
+                number = entry.getAttribute(a).getIntValue();
+            }
+        }
+        ClearType listed;
+        for (int c = 0; c < entry.getChildNumber(); ++c) {
+            if (std::strcmp(entry.getChild(c).getName(), "ClearType") == 0) {
+                readClearType(listed, entry.getChild(c));
+            }
+        }
+        std::string error;
+        const std::string stageName = folder + "/stg" + std::to_string(number) + ".txt";
+        const auto state = loadState(stageName, nullptr, nullptr, &error);
+        if (!state) {
+            return fail(listName + ": stage " + std::to_string(number) + ": " + error);
+        }
+        const ClearType& own = state->mClearType;
+        bool same = listed.type == own.type && listed.length == own.length && listed.orMore == own.orMore &&
+                    listed.number == own.number;
+        for (int k = 0; k < ClearType::OBJECT_COUNT; ++k) {
+            same = same && listed.object[k] == own.object[k];
+        }
+        if (!same) {
+            disagreeing += (disagreeing.empty() ? "" : ", ") + std::to_string(number);
+        }
+        ++stages;
+    }
+    if (!disagreeing.empty()) {
+        return fail(listName + ": the clear condition of stage " + disagreeing + " is not its file's");
+    }
+    std::printf("%d stages agree with their files\n", stages);
     return 0;
 }
 
@@ -204,7 +266,8 @@ int measure(const std::string& stageName, const std::string& dicFolder, const st
         if (!player.play(line, &error) || player.lastRefused()) {
             return fail(solutionName + ": the solution does not play (" + line + ")");
         }
-        drops += line.rfind("place", 0) == 0;
+        MoveLine move;
+        drops += parseMoveLine(line, &move, &error) && move.kind == MoveLine::PLACE;
     }
     if (!state->isCleared()) {
         return fail(stageName + ": its solution does not clear it");
@@ -247,16 +310,27 @@ int gen(const std::map<std::string, std::string>& args) {
     std::string out;
     for (const auto& [key, value] : args) {
         static const std::map<std::string, int GenOptions::*> INTS = {
-            {"--number", &GenOptions::number},     {"--width", &GenOptions::width},
-            {"--height", &GenOptions::height},     {"--holes", &GenOptions::holes},
-            {"--stars", &GenOptions::stars},       {"--arrows", &GenOptions::arrows},
-            {"--turns", &GenOptions::turns},       {"--jumbo", &GenOptions::jumbo},
-            {"--clear", &GenOptions::clearKind},   {"--count", &GenOptions::count},
-            {"--pieces", &GenOptions::pieces},     {"--prefill", &GenOptions::prefill},
-            {"--decoys", &GenOptions::decoys},     {"--tokoroten", &GenOptions::tokoroten},
-            {"--infinite", &GenOptions::infinite}, {"--time", &GenOptions::time},
-            {"--seed", &GenOptions::seed},         {"--attempts", &GenOptions::attempts},
-            {"--tries", &GenOptions::tries},       {"--random-max", &GenOptions::randomMax},
+            {"--number", &GenOptions::number},
+            {"--width", &GenOptions::width},
+            {"--height", &GenOptions::height},
+            {"--holes", &GenOptions::holes},
+            {"--stars", &GenOptions::stars},
+            {"--arrows", &GenOptions::arrows},
+            {"--turns", &GenOptions::turns},
+            {"--jumbo", &GenOptions::jumbo},
+            {"--clear", &GenOptions::clearKind},
+            {"--count", &GenOptions::count},
+            {"--pieces", &GenOptions::pieces},
+            {"--prefill", &GenOptions::prefill},
+            {"--decoys", &GenOptions::decoys},
+            {"--tokoroten", &GenOptions::tokoroten},
+            {"--infinite", &GenOptions::infinite},
+            {"--time", &GenOptions::time},
+            {"--seed", &GenOptions::seed},
+            {"--attempts", &GenOptions::attempts},
+            {"--tries", &GenOptions::tries},
+            {"--random-max", &GenOptions::randomMax},
+            {"--min-effort", &GenOptions::minEffort},
         };
         static const std::map<std::string, std::string GenOptions::*> TEXTS = {
             {"--name", &GenOptions::name},     {"--difficulty", &GenOptions::difficulty},
@@ -314,8 +388,9 @@ int gen(const std::map<std::string, std::string>& args) {
     if (o.randomMax < -1 || o.randomMax > 100 || (o.randomMax == -1 && args.count("--random-max"))) {
         return fail("--random-max must be 0 to 100");
     }
-    if (o.pieces < 1 || o.attempts < 1 || o.tries < 1 || o.tokoroten < 0) {
-        return fail("--pieces, --attempts and --tries must be at least 1, --tokoroten at least 0");
+    if (o.pieces < 1 || o.attempts < 1 || o.tries < 1 || o.tokoroten < 0 || o.minEffort < 0) {
+        return fail("--pieces, --attempts and --tries must be at least 1, --tokoroten and --min-effort at "
+                    "least 0");
     }
     std::string error;
     const auto dictionary = loadDictionary(dic, &error);
@@ -402,6 +477,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "check") == 0) {
         return check(argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "agree") == 0) {
+        return agree(argv[2]);
     }
     if (argc >= 3 && std::strcmp(argv[1], "keys") == 0) {
         std::string dic;
