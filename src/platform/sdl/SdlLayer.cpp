@@ -301,7 +301,9 @@ void SdlLayer::setFullScreen(bool on, const Rect& windowedRect) {
 }
 
 void SdlLayer::present() {
-    if (mState->window) {
+    // A swap to a window that is gone may wait for the display forever (Mesa's software driver does): the
+    // frames until the game ends are not shown anyway.
+    if (mState->window && !gWindowLost.load()) {
         SDL_GL_SwapWindow(mState->window);
     }
 }
