@@ -77,16 +77,11 @@ const Dix::sp<Dix::OggDecoder>& SoundPlayer::effectDecoder(int id) {
     return mEffects[id];
 }
 
-void SoundPlayer::preparePool(Dix::StreamPlayer* pool, int size, int id, bool& prepared) {
-    if (prepared) {
-        return;
-    }
-    prepared = true;
-    const Dix::sp<Dix::OggDecoder>& decoder = effectDecoder(id);
-    for (int i = 0; i < size; ++i) {
-        if (pool[i].prepare(decoder)) {
-            pool[i].setVolume(mEffectsLevel);
-        }
+// A pooled voice is set up when its turn first comes, so that no one frame decodes the whole pool's first
+// fills; the pool's decoder is opened with its first voice.
+void SoundPlayer::prepareVoice(Dix::StreamPlayer& voice, int id) {
+    if (!voice.isReady() && voice.prepare(effectDecoder(id))) {
+        voice.setVolume(mEffectsLevel);
     }
 }
 
@@ -145,10 +140,10 @@ void SoundPlayer::playSe(int id) {
     VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
     trace("se", id);
     if (id == Se::MENU_MOVE) {
-        preparePool(mMenuMove.data(), MENU_MOVE_VOICES, id, mMenuMovePrepared);
+        prepareVoice(mMenuMove[mMenuMoveNext], id);
         playPooled(mMenuMove.data(), MENU_MOVE_VOICES, mMenuMoveNext);
     } else if (id == Se::SUPER_SCROLL) {
-        preparePool(mFastScroll.data(), FAST_SCROLL_VOICES, id, mFastScrollPrepared);
+        prepareVoice(mFastScroll[mFastScrollNext], id);
         playPooled(mFastScroll.data(), FAST_SCROLL_VOICES, mFastScrollNext);
     } else {
         Dix::StreamPlayer& voice = mGeneral[mGeneralNext];

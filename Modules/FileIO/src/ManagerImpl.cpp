@@ -64,6 +64,7 @@ const char* ManagerImpl::shutdown() {
     mWriteQueue.clear(); // every request of this program is untracked: dropped unwritten
     unlock();
     mEndEvent.set();
+    wakeLoader();
     mLoader.wait();
     // The loader is gone: handles still held keep their data and no longer look for a manager.
     for (auto& [name, file] : mInFiles) {
@@ -89,6 +90,7 @@ InFile::Impl* ManagerImpl::createInFile(const char* name) {
     file->mManager = this;
     file->mPosition = mInFiles.emplace(name, file).first;
     mLoadQueue.emplace_back(name);
+    wakeLoader();
     return file;
 }
 
@@ -118,6 +120,7 @@ void ManagerImpl::write(const char* name, const char* data, int size) {
     ManagerLock guard(this);
     request->mId = mWriteCounter++;
     mWriteQueue.push_back(std::move(request));
+    wakeLoader();
 }
 
 void ManagerImpl::setHaltOnError(bool enable) {
@@ -176,6 +179,14 @@ void ManagerImpl::waitUntilIdle() {
     }
 }
 
+void ManagerImpl::wakeLoader() {
+    {
+        const std::lock_guard<std::mutex> wake(mWakeLock);
+        mWakeWanted = true;
+    }
+    mWake.notify_one();
+}
+
 void ManagerImpl::runLoader() {
     while (!mEndEvent.isSet()) {
         bool work;
@@ -187,7 +198,10 @@ void ManagerImpl::runLoader() {
             loadOne();
             writeOne();
         } else {
-            std::this_thread::sleep_for(IDLE_SLEEP);
+            // Woken by wakeLoader(); the flag keeps a wake-up given before this wait from being lost.
+            std::unique_lock<std::mutex> wake(mWakeLock);
+            mWake.wait_for(wake, IDLE_SLEEP, [this] { return mWakeWanted; });
+            mWakeWanted = false;
         }
     }
 }

@@ -7,9 +7,11 @@
 #include <VuroZiv/Threading/Event.h>
 #include <VuroZiv/Threading/Mutex.h>
 
+#include <condition_variable>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ public:
 
     // The loader's body (LoadThread).
     void runLoader();
+    void wakeLoader();
 
 private:
     void loadOne();
@@ -77,6 +80,10 @@ private:
     Threading::Mutex mLock;
     LoadThread mLoader;
     Threading::Event mEndEvent;
+    // Wakes the idle loader as soon as work is queued or the manager ends: a request waits for no timer.
+    std::mutex mWakeLock;
+    std::condition_variable mWake;
+    bool mWakeWanted = false;
     int mWriteCounter = 0;
     std::map<std::string, InFile::Impl*> mInFiles;
     std::map<int, OutFile*> mOutFiles;

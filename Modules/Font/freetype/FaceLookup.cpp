@@ -4,6 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace VuroZiv::Scene {
@@ -114,7 +117,20 @@ FcConfig* processConfig() {
 
 FaceChoice findFace(const std::string& family, bool bold, bool italic, bool proportional, FcConfig* config) {
     if (!config) {
-        config = processConfig();
+        // The process's configuration never changes once loaded, so each request's answer is kept: a screen
+        // that makes its fonts as it opens pays for the matching only the first time.
+        using Key = std::tuple<std::string, bool, bool, bool>;
+        static std::mutex lock;
+        static std::map<Key, FaceChoice> chosen;
+        Key key{family, bold, italic, proportional};
+        const std::lock_guard<std::mutex> guard(lock);
+        const auto found = chosen.find(key);
+        if (found != chosen.end()) {
+            return found->second;
+        }
+        FaceChoice choice = findFace(family, bold, italic, proportional, processConfig());
+        chosen.emplace(std::move(key), choice);
+        return choice;
     }
     std::vector<const char*> candidates;
     if (!family.empty()) {

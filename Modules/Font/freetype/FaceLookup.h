@@ -16,7 +16,8 @@ struct FaceChoice {
 
 // Finds a face through fontconfig: the requested family (UTF-8) if the machine has it, else the first of a
 // fixed list of Japanese Gothic families, else any face fontconfig offers for Japanese, else whatever it
-// returns (with one debug line). config null means the process's configuration, loaded once.
+// returns (with one debug line). config null means the process's configuration, loaded once, and each
+// answer from it kept for the same request.
 FaceChoice findFace(const std::string& family, bool bold, bool italic, bool proportional,
                     FcConfig* config = nullptr);
 
