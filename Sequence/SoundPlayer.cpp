@@ -77,11 +77,16 @@ const Dix::sp<Dix::OggDecoder>& SoundPlayer::effectDecoder(int id) {
     return mEffects[id];
 }
 
-// A pooled voice is set up when its turn first comes, so that no one frame decodes the whole pool's first
-// fills; the pool's decoder is opened with its first voice.
-void SoundPlayer::prepareVoice(Dix::StreamPlayer& voice, int id) {
-    if (!voice.isReady() && voice.prepare(effectDecoder(id))) {
-        voice.setVolume(mEffectsLevel);
+void SoundPlayer::preparePool(Dix::StreamPlayer* pool, int size, int id, bool& prepared) {
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    const Dix::sp<Dix::OggDecoder>& decoder = effectDecoder(id);
+    for (int i = 0; i < size; ++i) {
+        if (pool[i].prepare(decoder)) {
+            pool[i].setVolume(mEffectsLevel);
+        }
     }
 }
 
@@ -140,10 +145,10 @@ void SoundPlayer::playSe(int id) {
     VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
     trace("se", id);
     if (id == Se::MENU_MOVE) {
-        prepareVoice(mMenuMove[mMenuMoveNext], id);
+        preparePool(mMenuMove.data(), MENU_MOVE_VOICES, id, mMenuMovePrepared);
         playPooled(mMenuMove.data(), MENU_MOVE_VOICES, mMenuMoveNext);
     } else if (id == Se::SUPER_SCROLL) {
-        prepareVoice(mFastScroll[mFastScrollNext], id);
+        preparePool(mFastScroll.data(), FAST_SCROLL_VOICES, id, mFastScrollPrepared);
         playPooled(mFastScroll.data(), FAST_SCROLL_VOICES, mFastScrollNext);
     } else {
         Dix::StreamPlayer& voice = mGeneral[mGeneralNext];

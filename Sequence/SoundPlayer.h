@@ -67,7 +67,7 @@ public:
     const Dix::sp<Dix::OggDecoder>& effectDecoder(int id);
 
 private:
-    void prepareVoice(Dix::StreamPlayer& voice, int id);
+    void preparePool(Dix::StreamPlayer* pool, int size, int id, bool& prepared);
     void playPooled(Dix::StreamPlayer* pool, int size, int& next);
     static void stopVoice(Dix::StreamPlayer& voice);
 
@@ -78,8 +78,10 @@ private:
     Dix::StreamPlayer mMusic;
     std::array<Dix::StreamPlayer, MENU_MOVE_VOICES> mMenuMove;
     int mMenuMoveNext = 0;
+    bool mMenuMovePrepared = false;
     std::array<Dix::StreamPlayer, FAST_SCROLL_VOICES> mFastScroll;
     int mFastScrollNext = 0;
+    bool mFastScrollPrepared = false;
     std::array<Dix::StreamPlayer, GENERAL_VOICES> mGeneral;
     int mGeneralNext = 0;
     bool mBgmPlaying = false;
