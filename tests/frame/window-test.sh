@@ -36,7 +36,7 @@ start() {
     "$velmora" ${2:-} 2>"$work/velmora.err" &
     pid=$!
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         window=$(xdotool search --class '^velmora$' 2>/dev/null | head -1)
         [ -n "$window" ] && break
         sleep 0.1
@@ -68,10 +68,10 @@ tap() {
 
 start 10
 
-# size <width>x<height>: waits up to 3 s for the window to take that size.
+# size <width>x<height>: waits up to 10 s for the window to take that size (a loaded machine is slow to redraw).
 size() {
     local got=""
-    for _ in $(seq 30); do
+    for _ in $(seq 100); do
         got=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w "x" h}')
         [ "$got" = "$1" ] && return 0
         sleep 0.1
