@@ -75,13 +75,13 @@ void frameOfText(benchmark::State& state, int height, int lines, int perLine) {
 void BM_GameFrameOfText(benchmark::State& state) {
     frameOfText(state, 24, 8, 25);
 }
-BENCHMARK(BM_GameFrameOfText)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_GameFrameOfText)->Unit(benchmark::kMicrosecond);
 
 // A screen full: 40 lines of 30 full-width characters, every glyph cached.
 void BM_ScreenFullOfText(benchmark::State& state) {
     frameOfText(state, 14, 40, 30);
 }
-BENCHMARK(BM_ScreenFullOfText)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_ScreenFullOfText)->Unit(benchmark::kMicrosecond);
 
 // 100 glyphs rasterised into a fresh font's pages (the font's creation is not counted).
 void BM_Rasterise100NewGlyphs(benchmark::State& state) {
@@ -102,7 +102,7 @@ void BM_Rasterise100NewGlyphs(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Rasterise100NewGlyphs)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_Rasterise100NewGlyphs)->Unit(benchmark::kMicrosecond);
 
 // The reference: FreeType loading and rendering glyphs of the same face and size with no cache at all.
 void freeTypeOnly(benchmark::State& state, int height, int glyphs) {
@@ -138,17 +138,17 @@ void freeTypeOnly(benchmark::State& state, int height, int glyphs) {
 void BM_Reference_FreeTypeGameFrameUncached(benchmark::State& state) {
     freeTypeOnly(state, 24, 200);
 }
-BENCHMARK(BM_Reference_FreeTypeGameFrameUncached)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_Reference_FreeTypeGameFrameUncached)->Unit(benchmark::kMicrosecond);
 
 void BM_Reference_FreeTypeScreenFullUncached(benchmark::State& state) {
     freeTypeOnly(state, 14, 1200);
 }
-BENCHMARK(BM_Reference_FreeTypeScreenFullUncached)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_Reference_FreeTypeScreenFullUncached)->Unit(benchmark::kMicrosecond);
 
 void BM_Reference_FreeType100Glyphs(benchmark::State& state) {
     freeTypeOnly(state, 24, 100);
 }
-BENCHMARK(BM_Reference_FreeType100Glyphs)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_Reference_FreeType100Glyphs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

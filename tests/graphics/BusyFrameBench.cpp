@@ -80,7 +80,7 @@ void BM_BusyFrameBatches(benchmark::State& state) {
     }
     Manager::destroy();
 }
-BENCHMARK(BM_BusyFrameBatches)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_BusyFrameBatches)->Unit(benchmark::kMicrosecond);
 
 void BM_BusyFrameOffscreenOpenGL(benchmark::State& state) {
     GraphicsTest::OffscreenGL gl(800, 600);
@@ -94,7 +94,7 @@ void BM_BusyFrameOffscreenOpenGL(benchmark::State& state) {
     }
     Manager::destroy();
 }
-BENCHMARK(BM_BusyFrameOffscreenOpenGL)->Unit(benchmark::MILLISECOND)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BusyFrameOffscreenOpenGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

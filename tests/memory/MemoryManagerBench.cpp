@@ -179,10 +179,10 @@ void replayGame(benchmark::State& state) {
 }
 
 #ifndef VZ_BENCH_MIMALLOC
-BENCHMARK_TEMPLATE(replayGame, Ours)->Unit(benchmark::MILLISECOND);
-BENCHMARK_TEMPLATE(replayGame, Glibc)->Unit(benchmark::MILLISECOND);
+BENCHMARK_TEMPLATE(replayGame, Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(replayGame, Glibc)->Unit(benchmark::kMillisecond);
 #else
-BENCHMARK_TEMPLATE(replayGame, Mimalloc)->Unit(benchmark::MILLISECOND);
+BENCHMARK_TEMPLATE(replayGame, Mimalloc)->Unit(benchmark::kMillisecond);
 #endif
 
 template <class Allocator>
@@ -244,8 +244,8 @@ void replayGameAmongThreads(benchmark::State& state) {
 }
 
 #ifndef VZ_BENCH_MIMALLOC
-BENCHMARK_TEMPLATE(replayGameAmongThreads, Ours)->Unit(benchmark::MILLISECOND);
-BENCHMARK_TEMPLATE(replayGameAmongThreads, Glibc)->Unit(benchmark::MILLISECOND);
+BENCHMARK_TEMPLATE(replayGameAmongThreads, Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(replayGameAmongThreads, Glibc)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

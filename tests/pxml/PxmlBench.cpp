@@ -80,7 +80,7 @@ void pxmlParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(pxmlParse)->Name("Pxml/parse")->Unit(benchmark::MILLISECOND);
+BENCHMARK(pxmlParse)->Name("Pxml/parse")->Unit(benchmark::kMillisecond);
 
 constexpr unsigned PEER_OPTIONS = pugi::parse_minimal;
 
@@ -97,7 +97,7 @@ void pugixmlParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(pugixmlParse)->Name("pugixml/parse")->Unit(benchmark::MILLISECOND);
+BENCHMARK(pugixmlParse)->Name("pugixml/parse")->Unit(benchmark::kMillisecond);
 
 // Keeps the throughput of each benchmark to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

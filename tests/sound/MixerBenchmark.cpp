@@ -60,7 +60,7 @@ void MixTwelveVoices(benchmark::State& state) {
     }
     setRate(state);
 }
-BENCHMARK(MixTwelveVoices)->Unit(benchmark::MILLISECOND);
+BENCHMARK(MixTwelveVoices)->Unit(benchmark::kMillisecond);
 
 // Mixing plus the voices' own work: decoding the Ogg streams into the rings every half second and ending and
 // restarting effects, with the polls every 100 ms run on this thread.
@@ -100,7 +100,7 @@ void MixAndStreamTwelveVoices(benchmark::State& state) {
     voices.clear();
     mixer.setManualPolling(false);
 }
-BENCHMARK(MixAndStreamTwelveVoices)->Unit(benchmark::MILLISECOND);
+BENCHMARK(MixAndStreamTwelveVoices)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

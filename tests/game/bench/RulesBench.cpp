@@ -109,7 +109,7 @@ void BM_DictionaryParse(benchmark::State& bench) {
     bench.counters["csvMB"] = static_cast<double>(f.csv.size()) / (1 << 20);
     bench.counters["heapMB"] = static_cast<double>(bytes) / (1 << 20);
 }
-BENCHMARK(BM_DictionaryParse)->Unit(benchmark::MILLISECOND);
+BENCHMARK(BM_DictionaryParse)->Unit(benchmark::kMillisecond);
 
 void fillState(State& state, bool bigSquares) {
     const Fixture& f = fixture();
@@ -164,8 +164,8 @@ void BM_FindWordsDense(benchmark::State& bench) {
 void BM_FindWordsDenseWithBigSquares(benchmark::State& bench) {
     findWords(bench, true);
 }
-BENCHMARK(BM_FindWordsDense)->Unit(benchmark::MICROSECOND);
-BENCHMARK(BM_FindWordsDenseWithBigSquares)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_FindWordsDense)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWordsDenseWithBigSquares)->Unit(benchmark::kMicrosecond);
 
 // The dictionary's lookups against a plain ordered multimap holding the same lines: every segment of 2 to 8
 // cells through the placed cell, across and down, as the word search asks for them.
@@ -238,8 +238,8 @@ void BM_LookupCandidatesMultimap(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * static_cast<long long>(words.size()));
     bench.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(BM_LookupCandidates)->Unit(benchmark::MICROSECOND);
-BENCHMARK(BM_LookupCandidatesMultimap)->Unit(benchmark::MICROSECOND);
+BENCHMARK(BM_LookupCandidates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupCandidatesMultimap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
