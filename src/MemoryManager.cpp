@@ -23,12 +23,21 @@ constexpr Offset NEXT_HEAP_FIELD = 8;   // next older heap (8 bytes)
 constexpr Offset SENTINELS = 16;        // 84 sentinel blocks of 16 bytes, one per free list
 constexpr int CLASS_NUMBER = 84;
 constexpr Offset LOCK_FIELD = SENTINELS + 16 * CLASS_NUMBER; // 1360
-// The first block sits so that every block offset is 8 mod 16 and every user pointer 16-aligned.
+// The lowest page the heap's blocks have reached since it was made or last given back: pages below it
+// were never touched, so the system holds none of them for the heap.
+constexpr Offset LOW_MARK_FIELD = LOCK_FIELD + 4; // 1364
 // One bit per free list, set while the list is not empty, so that finding the first fitting list is two
 // bit scans instead of a walk over up to 84 sentinels.
-constexpr Offset NON_EMPTY_FIELD = LOCK_FIELD + 8;          // 1368, two 64-bit words
-constexpr Offset FIRST_BLOCK = NON_EMPTY_FIELD + 16;        // 1384
+constexpr Offset NON_EMPTY_FIELD = LOCK_FIELD + 8; // 1368, two 64-bit words
+// Set while the heap is empty and its pages are given back; read without the lock as a hint.
+constexpr Offset DORMANT_FIELD = NON_EMPTY_FIELD + 16; // 1384
+// The first block sits so that every block offset is 8 mod 16 and every user pointer 16-aligned.
+constexpr Offset FIRST_BLOCK = DORMANT_FIELD + 16;          // 1400
 constexpr Offset END_MARKER = MemoryManager::HEAP_SIZE - 8; // 16777208
+constexpr Offset WHOLE_SIZE = END_MARKER - FIRST_BLOCK;     // the one free block of an empty heap
+constexpr Offset PAGE = 4096;
+// The first page (header and first block) and the last (end marker) are always held.
+constexpr Offset TOP_PAGE = MemoryManager::HEAP_SIZE - PAGE;
 [[maybe_unused]] constexpr Offset MAX_FILEABLE = 0xfffff8;
 
 // Block header: previous size (valid while the block before is free), then the size word.
@@ -61,8 +70,14 @@ LargeHeader* gKeptList;
 std::size_t gKeptBytes;
 std::atomic<std::uint32_t> gLargeLock;
 std::atomic<std::uint32_t> gHeapListLock;
-std::atomic<std::size_t> gReservedBytes;
+std::atomic<std::size_t> gHeldBytes;
 std::atomic<int> gHeapNumber;
+// Empty heaps whose pages are still held: at most one is kept, so that a program that empties and refills a
+// heap around one allocation does not give its pages back and fault them in again each time.
+std::atomic<int> gSpareHeaps;
+// The heap each thread allocated from last: trying it first keeps threads apart, each in a heap of its own,
+// instead of all of them taking turns at the newest heap's lock and free lists.
+thread_local std::uintptr_t tPreferredHeap;
 
 // While the process has a single thread, no other thread can hold or take a lock, so the lock word is set
 // and cleared with plain stores instead of a bus-locked exchange, which costs as much as the rest of a small
@@ -141,9 +156,11 @@ public:
             heap.word(s + PREV_FREE) = s;
         }
         heap.word(LOCK_FIELD) = 0;
+        heap.word(LOW_MARK_FIELD) = TOP_PAGE;
         heap.nonEmpty(0) = 0;
         heap.nonEmpty(1) = 0;
-        const Offset firstSize = END_MARKER - FIRST_BLOCK;
+        heap.dormant().store(0, std::memory_order_relaxed);
+        const Offset firstSize = WHOLE_SIZE;
         heap.word(FIRST_BLOCK + SIZE_WORD) = firstSize | FREE;
         heap.file(FIRST_BLOCK);
         heap.word(END_MARKER + PREV_SIZE) = firstSize;
@@ -158,6 +175,12 @@ public:
     std::uintptr_t& pointerAt(Offset o) const { return *reinterpret_cast<std::uintptr_t*>(mBase + o); }
     Heap next() const { return Heap(pointerAt(NEXT_HEAP_FIELD)); }
     explicit operator bool() const { return mBase != nullptr; }
+    std::atomic<std::uint32_t>& dormant() const {
+        return *reinterpret_cast<std::atomic<std::uint32_t>*>(mBase + DORMANT_FIELD);
+    }
+    // The bytes of this heap the system may hold: the first and last pages, and every page from the low
+    // mark up.
+    std::size_t heldBytes() const { return 2 * PAGE + (TOP_PAGE - word(LOW_MARK_FIELD)); }
 
     // Returns the user pointer, or null if no free block is large enough. size is 12 mod 16, so that a block
     // carved from the end of a free block has its user pointer 16-aligned and its payload reaches exactly
@@ -170,6 +193,9 @@ public:
         const Offset e = a + sizeOf(a);
         const Offset user = static_cast<Offset>((e + 4 - size) & ~Offset{15}); // carved from the end
         const Offset h = user - 8;
+        if (a == FIRST_BLOCK && sizeOf(a) == WHOLE_SIZE) {
+            wakeUp();
+        }
         unfile(a);
         if (h < a + 16) { // the front remainder would be too small to be a block: hand out all of it
             word(a + SIZE_WORD) &= ~FREE;
@@ -181,10 +207,33 @@ public:
         word(h + PREV_SIZE) = h - a;
         word(h + SIZE_WORD) = (e - h) | BEFORE_FREE;
         word(e + SIZE_WORD) &= ~BEFORE_FREE;
+        if (h < word(LOW_MARK_FIELD)) {
+            const Offset low = std::max(PAGE, h & ~(PAGE - 1));
+            gHeldBytes.fetch_add(word(LOW_MARK_FIELD) - low, std::memory_order_relaxed);
+            word(LOW_MARK_FIELD) = low;
+        }
         return mBase + user;
     }
 
-    void deallocate(void* pointer) {
+    // An empty heap beyond the one spare gives its pages back to the system; its blocks stay as they are (the
+    // first and last pages hold every header of an empty heap). Under the heap's lock.
+    void becameEmpty() {
+        if (word(LOW_MARK_FIELD) == TOP_PAGE) {
+            return; // nothing beyond the pages always held
+        }
+        if (gSpareHeaps.fetch_add(1) == 0) {
+            return;
+        }
+        gSpareHeaps.fetch_sub(1);
+        const Offset low = word(LOW_MARK_FIELD);
+        madvise(mBase + low, TOP_PAGE - low, MADV_DONTNEED);
+        gHeldBytes.fetch_sub(TOP_PAGE - low, std::memory_order_relaxed);
+        word(LOW_MARK_FIELD) = TOP_PAGE;
+        dormant().store(1, std::memory_order_relaxed);
+    }
+
+    // Returns whether the heap is empty now.
+    bool deallocate(void* pointer) {
         const Offset p = static_cast<Offset>(static_cast<unsigned char*>(pointer) - mBase) - 8;
         const Offset b = sizeOf(p);
         const Offset n = p + b;
@@ -202,7 +251,7 @@ public:
             file(q);
             word(q + merged + PREV_SIZE) = merged;
             word(q + merged + SIZE_WORD) |= BEFORE_FREE;
-            return;
+            return merged == WHOLE_SIZE;
         }
         Offset merged = b;
         if (nextFree) {
@@ -213,6 +262,7 @@ public:
         file(p);
         word(p + merged + PREV_SIZE) = merged;
         word(p + merged + SIZE_WORD) |= BEFORE_FREE;
+        return merged == WHOLE_SIZE;
     }
 
     bool validate(std::string& problem, int& freeBlocks) const;
@@ -222,6 +272,15 @@ private:
 
     std::uint32_t& word(Offset o) const { return *reinterpret_cast<std::uint32_t*>(mBase + o); }
     Offset sizeOf(Offset block) const { return word(block + SIZE_WORD) & ~FLAGS; }
+
+    // The empty heap is about to be used: it is no longer a spare, or no longer dormant.
+    void wakeUp() {
+        if (dormant().load(std::memory_order_relaxed)) {
+            dormant().store(0, std::memory_order_relaxed);
+        } else if (word(LOW_MARK_FIELD) != TOP_PAGE) {
+            gSpareHeaps.fetch_sub(1);
+        }
+    }
 
     std::uint64_t& nonEmpty(int half) const {
         return *reinterpret_cast<std::uint64_t*>(mBase + NON_EMPTY_FIELD + 8 * half);
@@ -403,7 +462,7 @@ LargeHeader* takeKept(std::size_t mapping) {
     if (best) {
         removeFromRing(gKeptList, best);
         gKeptBytes -= best->mapping;
-        gReservedBytes -= best->mapping;
+        gHeldBytes -= best->mapping;
     }
     return best;
 }
@@ -418,7 +477,7 @@ void* allocateLarge(std::size_t size) {
         if (header) {
             header->size = rounded;
             addToRing(gLargeList, header);
-            gReservedBytes += rounded;
+            gHeldBytes += rounded;
         }
         release(gLargeLock);
         if (header) {
@@ -438,7 +497,7 @@ void* allocateLarge(std::size_t size) {
     header->mark = 1;
     acquire(gLargeLock);
     addToRing(gLargeList, header);
-    gReservedBytes += rounded;
+    gHeldBytes += rounded;
     release(gLargeLock);
     return static_cast<unsigned char*>(p) + LARGE_HEADER;
 }
@@ -460,7 +519,7 @@ LargeHeader* takeOldestKept(std::size_t budget, LargeHeader* giveBack) {
         LargeHeader* oldest = gKeptList->previous;
         removeFromRing(gKeptList, oldest);
         gKeptBytes -= oldest->mapping;
-        gReservedBytes -= oldest->mapping;
+        gHeldBytes -= oldest->mapping;
         oldest->next = giveBack;
         giveBack = oldest;
     }
@@ -476,11 +535,11 @@ void deallocateLarge(void* pointer) {
     LargeHeader* giveBack = nullptr; // a chain through `next`
     acquire(gLargeLock);
     removeFromRing(gLargeList, header);
-    gReservedBytes -= header->size;
+    gHeldBytes -= header->size;
     if (header->size <= MemoryManager::KEPT_LARGEST) {
         addToRing(gKeptList, header);
         gKeptBytes += header->mapping;
-        gReservedBytes += header->mapping;
+        gHeldBytes += header->mapping;
         giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, nullptr);
     } else {
         header->next = nullptr;
@@ -501,29 +560,68 @@ int MemoryManager::sizeClass(std::size_t s) {
     return 4 * n - 16 + static_cast<int>((s >> (n - 3)) & 3);
 }
 
-void* MemoryManager::allocate(std::size_t size) {
+namespace {
+
+// A busy heap is skipped, never waited for.
+void* tryHeap(Heap heap, std::size_t rounded) {
     void* r = nullptr;
-    if (size <= LARGE_THRESHOLD) {
-        const std::size_t rounded = ((size + 4 + 15) & ~std::size_t{15}) - 4;
-        for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap && !r; heap = heap.next()) {
-            if (tryAcquire(heap.lock())) { // a busy heap is skipped, never waited for
-                r = heap.allocate(rounded);
-                release(heap.lock());
+    if (tryAcquire(heap.lock())) {
+        r = heap.allocate(rounded);
+        release(heap.lock());
+    }
+    if (r) {
+        tPreferredHeap = heap.base();
+    }
+    return r;
+}
+
+// The thread's own heap first, then the others newest first; a heap that has given its pages back only when
+// no other heap can serve, since using it brings them back.
+void* allocateSmall(std::size_t rounded) {
+    const std::uintptr_t preferred = tPreferredHeap;
+    if (preferred && !Heap(preferred).dormant().load(std::memory_order_relaxed)) {
+        if (void* r = tryHeap(Heap(preferred), rounded)) {
+            return r;
+        }
+    }
+    bool anyDormant = false;
+    for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
+        if (heap.dormant().load(std::memory_order_relaxed)) {
+            anyDormant = true;
+        } else if (heap.base() != preferred) {
+            if (void* r = tryHeap(heap, rounded)) {
+                return r;
             }
         }
-        if (!r) {
-            Heap heap = Heap::create();
-            r = heap.allocate(rounded); // nobody else sees this heap yet
-            acquire(gHeapListLock);
-            heap.pointerAt(NEXT_HEAP_FIELD) = gHeapList.load(std::memory_order_relaxed);
-            gHeapList.store(heap.base(), std::memory_order_release);
-            gReservedBytes += HEAP_SIZE;
-            ++gHeapNumber;
-            release(gHeapListLock);
-        }
-    } else {
-        r = allocateLarge(size);
     }
+    if (anyDormant) {
+        for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
+            if (heap.dormant().load(std::memory_order_relaxed)) {
+                if (void* r = tryHeap(heap, rounded)) {
+                    return r;
+                }
+            }
+        }
+    }
+    Heap heap = Heap::create();
+    // Nobody else sees this heap yet, so it needs no lock of its own; the list lock makes its pages and
+    // its place in the list one step for the count of held bytes.
+    acquire(gHeapListLock);
+    void* r = heap.allocate(rounded);
+    heap.pointerAt(NEXT_HEAP_FIELD) = gHeapList.load(std::memory_order_relaxed);
+    gHeapList.store(heap.base(), std::memory_order_release);
+    gHeldBytes += 2 * PAGE;
+    ++gHeapNumber;
+    release(gHeapListLock);
+    tPreferredHeap = heap.base();
+    return r;
+}
+
+} // namespace
+
+void* MemoryManager::allocate(std::size_t size) {
+    void* r = size <= LARGE_THRESHOLD ? allocateSmall(((size + 4 + 15) & ~std::size_t{15}) - 4)
+                                      : allocateLarge(size);
     VZ_ASSERT(r && "BUG!");
     return r;
 }
@@ -538,7 +636,9 @@ void MemoryManager::deallocate(void* pointer) {
     }
     Heap heap = Heap::owning(pointer);
     acquire(heap.lock());
-    heap.deallocate(pointer);
+    if (heap.deallocate(pointer)) {
+        heap.becameEmpty();
+    }
     release(heap.lock());
 }
 
@@ -563,8 +663,8 @@ bool MemoryManager::isLargeBlock(const void* pointer) {
     return true;
 }
 
-std::size_t MemoryManager::reservedBytes() {
-    return gReservedBytes.load();
+std::size_t MemoryManager::heldBytes() {
+    return gHeldBytes.load();
 }
 
 int MemoryManager::heapNumber() {
@@ -581,29 +681,20 @@ void MemoryManager::unlockHeapOf(const void* pointer) {
 
 bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     std::string what;
-    int heaps = 0;
     int totalFree = 0;
-    for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
-        ++heaps;
-        acquire(heap.lock());
-        int heapFree = 0;
-        const bool ok = heap.validate(what, heapFree);
-        totalFree += heapFree;
-        release(heap.lock());
-        if (!ok) {
-            if (problem) {
-                *problem = what;
-            }
-            return false;
-        }
-    }
-    // The counter moves with every new heap and every large block: read it with both of their locks held, so
-    // that the heaps, the large blocks and the counter are one consistent picture while other threads run.
+    // The count of held bytes moves with every new heap, every heap's low mark and every large block: it is
+    // read with all of their locks held, so that it and what it counts are one picture while other threads
+    // run. No thread waits for another lock while it holds a heap's.
     acquire(gHeapListLock);
     acquire(gLargeLock);
-    heaps = 0;
+    std::size_t heapBytes = 0;
+    bool heapsOk = true;
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
-        ++heaps;
+        acquire(heap.lock());
+        int heapFree = 0;
+        heapsOk = heapsOk && heap.validate(what, heapFree);
+        totalFree += heapFree;
+        heapBytes += heap.heldBytes();
     }
     std::size_t largeBytes = 0;
     bool ringOk = true;
@@ -619,16 +710,21 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
         } while (h != head && ringOk);
     }
     ringOk = ringOk && largeBytes >= gKeptBytes;
-    const std::size_t reserved = gReservedBytes.load();
+    const std::size_t held = gHeldBytes.load();
+    for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
+        release(heap.lock());
+    }
     release(gLargeLock);
     release(gHeapListLock);
     if (freeBlocks) {
         *freeBlocks = totalFree;
     }
-    if (!ringOk) {
+    if (!heapsOk) {
+        // what names the damage
+    } else if (!ringOk) {
         what = "large block ring broken";
-    } else if (reserved != static_cast<std::size_t>(heaps) * HEAP_SIZE + largeBytes) {
-        what = "reserved bytes disagree with the heaps and large blocks";
+    } else if (held != heapBytes + largeBytes) {
+        what = "held bytes disagree with the heaps and large blocks";
     } else {
         return true;
     }

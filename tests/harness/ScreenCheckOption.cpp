@@ -45,7 +45,7 @@ void onTraceLine(std::string_view text) {
     VuroZiv::MemoryManager::releaseKeptBlocks();
     const std::string_view screen = text.substr(SCREEN.size());
     std::fprintf(gLog, "%u %.*s %ld %zu\n", VuroZiv::Trace::frame(), static_cast<int>(screen.size()),
-                 screen.data(), residentKb(), VuroZiv::MemoryManager::reservedBytes() / 1024);
+                 screen.data(), residentKb(), VuroZiv::MemoryManager::heldBytes() / 1024);
     std::fflush(gLog);
 }
 

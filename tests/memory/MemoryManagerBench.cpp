@@ -27,7 +27,7 @@ namespace {
 struct Ours {
     static void* allocate(std::size_t n) { return VuroZiv::MemoryManager::allocate(n); }
     static void release(void* p) { VuroZiv::MemoryManager::deallocate(p); }
-    static std::size_t held() { return VuroZiv::MemoryManager::reservedBytes(); }
+    static std::size_t held() { return VuroZiv::MemoryManager::heldBytes(); }
     // Nothing in this program allocates from ours before its replay.
     static std::size_t inUse() { return 0; }
 };
@@ -204,7 +204,7 @@ void mixedStream(benchmark::State& state) {
     if (state.thread_index() == 0) {
         if constexpr (std::is_same_v<Allocator, Ours>) {
             state.counters["reserved_MB"] =
-                static_cast<double>(VuroZiv::MemoryManager::reservedBytes()) / 1048576.0;
+                static_cast<double>(VuroZiv::MemoryManager::heldBytes()) / 1048576.0;
         }
     }
 }

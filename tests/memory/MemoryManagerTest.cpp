@@ -45,12 +45,12 @@ protected:
 TEST_F(FreshProcess, TheFirstAllocationCreatesTheFirstHeap) {
     EXPECT_EXIT(
         {
-            if (MemoryManager::heapNumber() != 0 || MemoryManager::reservedBytes() != 0) {
+            if (MemoryManager::heapNumber() != 0 || MemoryManager::heldBytes() != 0) {
                 _exit(2);
             }
             void* p = MemoryManager::allocate(1);
-            _exit(MemoryManager::heapNumber() == 1 &&
-                          MemoryManager::reservedBytes() == MemoryManager::HEAP_SIZE && p != nullptr
+            // Of a new heap only its first and last pages are held until its blocks reach further.
+            _exit(MemoryManager::heapNumber() == 1 && MemoryManager::heldBytes() == 2 * 4096 && p != nullptr
                       ? 0
                       : 3);
         },
@@ -68,6 +68,69 @@ TEST_F(FreshProcess, ABusyHeapIsSkippedAndANewOneMade) {
             const bool ok =
                 MemoryManager::heapNumber() == 2 && heapOf(q) != heapOf(p) && heapOf(r) == heapOf(q);
             _exit(ok && MemoryManager::validate() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+bool resident(const void* p) {
+    unsigned char in = 0;
+    auto* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{4095});
+    return mincore(page, 4096, &in) == 0 && (in & 1) != 0;
+}
+
+TEST_F(FreshProcess, EmptyHeapsBeyondOneSpareGiveTheirPagesBack) {
+    EXPECT_EXIT(
+        {
+            int failed = 0;
+            int checks = 0;
+            auto check = [&](bool ok) {
+                ++checks;
+                failed = failed ? failed : ok ? 0 : checks;
+            };
+            // Three heaps of touched blocks, each heap's blocks apart.
+            std::vector<std::vector<void*>> heaps;
+            std::uintptr_t last = 0;
+            while (MemoryManager::heapNumber() < 3 || heaps.size() < 3) {
+                void* p = MemoryManager::allocate(100000);
+                std::memset(p, 0x5A, 100000);
+                if (heapOf(p) != last) {
+                    heaps.emplace_back();
+                    last = heapOf(p);
+                }
+                heaps.back().push_back(p);
+            }
+            auto freeAll = [](std::vector<void*>& blocks) {
+                for (void* p : blocks) {
+                    MemoryManager::deallocate(p);
+                }
+            };
+            void* sample0 = heaps[0][heaps[0].size() / 2];
+            void* sample1 = heaps[1][heaps[1].size() / 2];
+            const std::size_t full = MemoryManager::heldBytes();
+            freeAll(heaps[0]); // the spare: its pages stay
+            check(MemoryManager::heldBytes() == full && resident(sample0));
+            freeAll(heaps[1]); // a second empty heap gives its pages back
+            check(!resident(sample1) &&
+                  full - MemoryManager::heldBytes() > MemoryManager::HEAP_SIZE * 9 / 10);
+            check(MemoryManager::validate());
+
+            // The heaps that kept their pages serve first; the emptied one only once they are full, and
+            // no heap is made while it can serve.
+            const std::size_t emptied = heapOf(sample1);
+            std::vector<void*> again;
+            bool reachedEmptied = false;
+            while (!reachedEmptied) {
+                void* p = MemoryManager::allocate(100000);
+                std::memset(p, 0x33, 100000);
+                reachedEmptied = heapOf(p) == emptied;
+                again.push_back(p);
+            }
+            check(again.size() > heaps[0].size() && MemoryManager::heapNumber() == 3);
+            check(MemoryManager::validate());
+            freeAll(again);
+            freeAll(heaps[2]);
+            check(MemoryManager::validate());
+            _exit(failed);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -102,15 +165,15 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             };
             void* small = MemoryManager::allocate(131072);
             check(!MemoryManager::isLargeBlock(small));
-            const std::size_t before = MemoryManager::reservedBytes();
+            const std::size_t before = MemoryManager::heldBytes();
             void* large = MemoryManager::allocate(131073);
             check(MemoryManager::isLargeBlock(large));
             check(reinterpret_cast<std::uintptr_t>(large) % MemoryManager::ALIGNMENT == 0);
-            check(MemoryManager::reservedBytes() - before == 131088); // the request rounded to 16
+            check(MemoryManager::heldBytes() - before == 131088); // the request rounded to 16
             std::memset(large, 0xAB, 131073);
             MemoryManager::deallocate(large);
             // Kept, its whole mapping counted, and handed out again for a request of about its size.
-            check(mapped(large) && MemoryManager::reservedBytes() - before == 196608);
+            check(mapped(large) && MemoryManager::heldBytes() - before == 196608);
             check(MemoryManager::validate());
             check(MemoryManager::allocate(180000) == large);
             MemoryManager::deallocate(large);
@@ -120,7 +183,7 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             std::memset(huge, 1, MemoryManager::KEPT_LARGEST + 1);
             MemoryManager::deallocate(huge);
             check(!mapped(huge));
-            check(MemoryManager::reservedBytes() - before == 196608);
+            check(MemoryManager::heldBytes() - before == 196608);
 
             // The kept blocks never hold more than their budget: the oldest go back first.
             std::vector<void*> blocks;
@@ -131,13 +194,13 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             for (void* p : blocks) {
                 MemoryManager::deallocate(p);
             }
-            check(MemoryManager::reservedBytes() - before <= MemoryManager::KEPT_LARGE_BYTES);
+            check(MemoryManager::heldBytes() - before <= MemoryManager::KEPT_LARGE_BYTES);
             check(!mapped(blocks.front()) && mapped(blocks.back()));
             check(MemoryManager::validate());
 
             // Given back on request, so that what stays resident is what the program holds.
             MemoryManager::releaseKeptBlocks();
-            check(!mapped(blocks.back()) && MemoryManager::reservedBytes() == before);
+            check(!mapped(blocks.back()) && MemoryManager::heldBytes() == before);
             check(MemoryManager::validate());
             void* again = MemoryManager::allocate(MemoryManager::KEPT_LARGEST);
             check(again != nullptr && MemoryManager::isLargeBlock(again));

@@ -6,7 +6,8 @@
 namespace VuroZiv {
 
 // The framework's allocator: 16 MB heaps found from a pointer by masking, segregated free lists with
-// boundary tags and immediate merging, per-heap spin locks that allocation never waits on, and blocks above
+// boundary tags and immediate merging, per-heap spin locks that allocation never waits on (each thread
+// starts at the heap it used last), empty heaps beyond one spare giving their pages back, and blocks above
 // 128 KB straight from the operating system, the most recently freed of them kept a while for reuse. It needs
 // no construction: its state is all zero at start.
 class MemoryManager {
@@ -26,8 +27,10 @@ public:
     // The free-list class of a byte count: four classes per power of two above 32.
     static int sizeClass(std::size_t size);
 
-    // 16 MB per heap, the rounded size of every live large block and the mapped size of every kept one.
-    static std::size_t reservedBytes();
+    // What the system may hold for the allocator: of each heap its first and last pages and every page
+    // its blocks have reached (an empty heap beyond one spare gives those back), the rounded size of every
+    // live large block and the mapped size of every kept one.
+    static std::size_t heldBytes();
     static int heapNumber();
     static bool isLargeBlock(const void* pointer);
     // Gives every kept large block back to the system at once (a long run measuring what it holds, or a
