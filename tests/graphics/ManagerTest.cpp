@@ -1,3 +1,4 @@
+#include "ImageFiles.h"
 #include "NullDevice.h"
 
 #include "../core/CaptureDebug.h"
@@ -161,6 +162,36 @@ TEST(GraphicsManager, ADeviceRecordingSizesKeepsNoDrawsAndNoCopies) {
     EXPECT_EQ(std::vector<int>({width, height, levels}), std::vector<int>({1, 1, 1}));
     ASSERT_TRUE(device.backend().textureSize(blank.deviceId(), &width, &height, &levels));
     EXPECT_EQ(std::vector<int>({width, height, levels}), std::vector<int>({3, 2, 1}));
+}
+
+// The device holds a picture at its own size and is told the size callers address it at; a blank texture
+// is held as made.
+TEST(GraphicsManager, APictureIsSentAtItsOwnSizeWithItsAddressedSize) {
+    NullDevice device;
+    GraphicsTest::Bytes file = GraphicsTest::makeDds32(5, 3, std::vector<std::uint32_t>(15, 0xFF102030u));
+    Texture picture = Texture::create(file.data(), int(file.size()));
+    Texture blank = Texture::create(6, 3, false);
+    Scene::PrimitiveRenderer r = Scene::PrimitiveRenderer::create(6, 2);
+    Manager::beginDraw();
+    for (Texture* t : {&picture, &blank}) {
+        r.setTexture(*t);
+        r.addRectangle({0, 0}, {1, 1}, 0xFFFFFFFFu);
+        r.draw();
+    }
+    Manager::endDraw();
+    struct Expected {
+        Texture* texture;
+        std::vector<int> sizes; // width, height, levels, addressed width, addressed height
+    };
+    for (const Expected& e : {Expected{&picture, {5, 3, 2, 8, 4}}, Expected{&blank, {6, 3, 1, 6, 3}}}) {
+        int width = 0, height = 0, levels = 0, addressWidth = 0, addressHeight = 0;
+        ASSERT_TRUE(device.backend().textureSize(e.texture->deviceId(), &width, &height, &levels));
+        ASSERT_TRUE(
+            device.backend().textureAddressSize(e.texture->deviceId(), &addressWidth, &addressHeight));
+        EXPECT_EQ(std::vector<int>({width, height, levels, addressWidth, addressHeight}), e.sizes);
+    }
+    EXPECT_EQ(device.backend().textureLevel(picture.deviceId(), 0).size(), 15u);
+    EXPECT_EQ(device.backend().textureLevel(picture.deviceId(), 1).size(), 2u);
 }
 
 TEST(GraphicsManager, FullScreenSwitchGoesThroughRestore) {

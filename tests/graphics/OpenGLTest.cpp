@@ -85,6 +85,8 @@ TEST(OpenGL, UnscaledSpriteReproducesTheDdsCellInTheScreenshot) {
     std::filesystem::remove(path);
     Manager::beginDraw();
     drawSprite(0, drawer, 123, 45, 5, 7, 30, 20, 30, 20, 0xFFFFFFFFu, 0.f);
+    // A cell reaching past the picture's right and bottom edges: beyond them the texture is 0.
+    drawSprite(0, drawer, 300, 300, 30, 20, 10, 10, 10, 10, 0xFFFFFFFFu, 0.f);
     drawer.draw();
     Manager::requestScreenshot(path.c_str());
     std::vector<std::uint32_t> screen = device.logicalScreen();
@@ -94,6 +96,13 @@ TEST(OpenGL, UnscaledSpriteReproducesTheDdsCellInTheScreenshot) {
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 30; ++x) {
             mismatches += at(screen, 123 + x, 45 + y) != texels[std::size_t(7 + y) * 37 + 5 + x];
+        }
+    }
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = 30 + x < 37 && 20 + y < 29;
+            mismatches += at(screen, 300 + x, 300 + y) !=
+                          (inside ? texels[std::size_t(20 + y) * 37 + 30 + x] : 0xFF000000u);
         }
     }
     EXPECT_EQ(mismatches, 0);

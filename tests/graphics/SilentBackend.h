@@ -23,7 +23,7 @@ public:
     void enableDepthWrite(bool) override {}
     void setTransform(const VuroZiv::Math::Matrix44&) override {}
     void setDiffuseColor(const float*) override {}
-    int createTexture(int, int, int) override { return ++mNext; }
+    int createTexture(int, int, int, int, int) override { return ++mNext; }
     void uploadTexture(int, int, int, int, const std::uint32_t*) override {}
     void destroyTexture(int) override {}
     void bindTexture(int) override {}

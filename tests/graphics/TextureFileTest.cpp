@@ -83,12 +83,12 @@ TEST_F(FileService, ArrivedFilesAreDecodedBetweenFrames) {
         ASSERT_TRUE(missing.isReady()) << run;
         EXPECT_TRUE(missing.isError());
         ASSERT_FALSE(a.isError());
-        ASSERT_EQ(a.levelCount(), 2); // 4 x 2, then 2 x 1
-        EXPECT_EQ(std::vector<std::uint32_t>(a.texels(), a.texels() + 4),
-                  (std::vector<std::uint32_t>{0xFF000001u, 0xFF000002u, 0xFF000003u, 0}));
-        // Each texel below is (a + b + c + d + 2) / 4 per channel; the padding counts as 0.
-        EXPECT_EQ(std::vector<std::uint32_t>(a.texels(1), a.texels(1) + 2),
-                  (std::vector<std::uint32_t>{0xFF000003u, 0x80000002u}));
+        ASSERT_EQ(a.levelCount(), 2); // 3 x 2, then 1 x 1
+        EXPECT_EQ(std::vector<std::uint32_t>(a.texels(), a.texels() + 6),
+                  (std::vector<std::uint32_t>{0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u, 0xFF000005u,
+                                              0xFF000006u}));
+        // (a + b + c + d + 2) / 4 per channel of the top-left 2 x 2; the odd column has no level below.
+        EXPECT_EQ(a.texels(1)[0], 0xFF000003u);
         EXPECT_EQ(b.texels()[0], 0xFF0000FFu);
     }
 }

@@ -21,7 +21,9 @@ std::uint32_t texel(const Texture& t, int x, int y, int level = 0) {
 
 } // namespace
 
-TEST(TextureDds, ThirtyTwoBitImageIsPaddedToPowersOfTwoWithZeroTexels) {
+// A picture is addressed as a texture of powers of two (texture coordinates are measured against that size)
+// but only the picture itself is held: the device samples 0 beyond it.
+TEST(TextureDds, ThirtyTwoBitImageIsHeldAloneAndAddressedAsPowersOfTwo) {
     Texture t =
         fromBytes(makeDds32(3, 2, {0x80102030, 0xFF405060, 0x00708090, 0x11223344, 0x55667788, 0x99AABBCC}));
     ASSERT_TRUE(t.isReady());
@@ -30,26 +32,25 @@ TEST(TextureDds, ThirtyTwoBitImageIsPaddedToPowersOfTwoWithZeroTexels) {
     EXPECT_EQ(t.imageHeight(), 2);
     EXPECT_EQ(t.textureWidth(), 4);
     EXPECT_EQ(t.textureHeight(), 2);
+    EXPECT_EQ(t.levelWidth(0), 3);
+    EXPECT_EQ(t.levelHeight(0), 2);
     EXPECT_EQ(texel(t, 0, 0), 0x80102030u);
     EXPECT_EQ(texel(t, 2, 0), 0x00708090u);
     EXPECT_EQ(texel(t, 0, 1), 0x11223344u);
     EXPECT_EQ(texel(t, 2, 1), 0x99AABBCCu);
-    EXPECT_EQ(texel(t, 3, 0), 0u);
-    EXPECT_EQ(texel(t, 3, 1), 0u);
 }
 
-TEST(TextureDds, SixHundredSquareBecomes1024With11LevelsAndZeroBorder) {
+TEST(TextureDds, SixHundredSquareIsAddressedAs1024AndMipsDownTo1) {
     std::vector<std::uint32_t> texels(600 * 600, 0xFF336699u);
     Texture t = fromBytes(makeDds32(600, 600, texels));
     ASSERT_FALSE(t.isError());
     EXPECT_EQ(t.textureWidth(), 1024);
     EXPECT_EQ(t.textureHeight(), 1024);
-    EXPECT_EQ(t.levelCount(), 11);
-    EXPECT_EQ(t.levelWidth(10), 1);
+    EXPECT_EQ(t.levelCount(), 10); // 600, 300, 150, 75, 37, 18, 9, 4, 2, 1
+    EXPECT_EQ(t.levelWidth(3), 75);
+    EXPECT_EQ(t.levelWidth(9), 1);
     EXPECT_EQ(texel(t, 599, 599), 0xFF336699u);
-    EXPECT_EQ(texel(t, 600, 0), 0u);
-    EXPECT_EQ(texel(t, 0, 600), 0u);
-    EXPECT_EQ(texel(t, 1023, 1023), 0u);
+    EXPECT_EQ(texel(t, 0, 0, 9), 0xFF336699u);
 }
 
 TEST(TextureDds, TwentyFourBitRowsArePaddedToFourBytes) {

@@ -22,12 +22,13 @@ in vec4 aColor;
 in vec2 aUv;
 uniform mat4 uTransform;
 uniform vec4 uDiffuse;
+uniform vec2 uUvScale;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
     gl_Position = uTransform * aPosition;
     vColor = aColor.zyxw * uDiffuse; // the colour arrives as bytes B, G, R, A
-    vUv = aUv;
+    vUv = aUv * uUvScale;
 }
 )";
 
@@ -52,12 +53,13 @@ attribute vec4 aColor;
 attribute vec2 aUv;
 uniform mat4 uTransform;
 uniform vec4 uDiffuse;
+uniform vec2 uUvScale;
 varying vec4 vColor;
 varying vec2 vUv;
 void main() {
     gl_Position = uTransform * aPosition;
     vColor = aColor.zyxw * uDiffuse;
-    vUv = aUv;
+    vUv = aUv * uUvScale;
 }
 )";
 
@@ -127,6 +129,7 @@ public:
     }
 
     bool present() override {
+        glFlush();
         if (mPresent) {
             mPresent();
         } else {
@@ -180,7 +183,7 @@ public:
 
     void setDiffuseColor(const float rgba[4]) override { glUniform4fv(mDiffuseLocation, 1, rgba); }
 
-    int createTexture(int /*width*/, int /*height*/, int levelCount) override {
+    int createTexture(int width, int height, int levelCount, int addressWidth, int addressHeight) override {
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -190,11 +193,16 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         // The chain stops where the shorter side reaches 1.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount - 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        // A side held whole repeats, as a texture of that size does; a side held shorter than callers address
+        // it samples 0 beyond what is held (the border's colour is 0), as the texels there would be.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                        width == addressWidth ? GL_REPEAT : GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                        height == addressHeight ? GL_REPEAT : GL_CLAMP_TO_BORDER);
         int id = mNextId++;
-        mTextures[id] = name;
+        mTextures[id] = {name, float(addressWidth) / float(width), float(addressHeight) / float(height)};
         mBoundTexture = id;
+        setUvScale(mTextures[id]);
         return id;
     }
 
@@ -208,7 +216,7 @@ public:
     void destroyTexture(int id) override {
         auto found = mTextures.find(id);
         if (found != mTextures.end()) {
-            glDeleteTextures(1, &found->second);
+            glDeleteTextures(1, &found->second.name);
             mTextures.erase(found);
         }
         if (mBoundTexture == id) {
@@ -219,7 +227,10 @@ public:
     void bindTexture(int id) override {
         if (id != mBoundTexture) {
             auto found = mTextures.find(id);
-            glBindTexture(GL_TEXTURE_2D, found == mTextures.end() ? 0 : found->second);
+            const DeviceTexture none{};
+            const DeviceTexture& texture = found == mTextures.end() ? none : found->second;
+            glBindTexture(GL_TEXTURE_2D, texture.name);
+            setUvScale(texture);
             mBoundTexture = id;
         }
     }
@@ -316,7 +327,10 @@ private:
         mTransformLocation = glGetUniformLocation(mProgram, "uTransform");
         mDiffuseLocation = glGetUniformLocation(mProgram, "uDiffuse");
         mAlphaTestLocation = glGetUniformLocation(mProgram, "uAlphaTest");
+        mUvScaleLocation = glGetUniformLocation(mProgram, "uUvScale");
         glUniform1i(glGetUniformLocation(mProgram, "uSampler"), 0);
+        mUvScale[0] = mUvScale[1] = 0.f;
+        setUvScale(DeviceTexture{});
         if (mModern) {
             glGenVertexArrays(1, &mVertexArray);
             glBindVertexArray(mVertexArray);
@@ -331,8 +345,8 @@ private:
     }
 
     void destroyDeviceObjects() {
-        for (auto& [id, name] : mTextures) {
-            glDeleteTextures(1, &name);
+        for (auto& [id, texture] : mTextures) {
+            glDeleteTextures(1, &texture.name);
         }
         for (auto& [id, name] : mBuffers) {
             glDeleteBuffers(1, &name);
@@ -348,6 +362,19 @@ private:
         mProgram = 0;
     }
 
+    struct DeviceTexture {
+        GLuint name = 0;
+        float uvScale[2] = {1.f, 1.f}; // callers' coordinates to the held texels'
+    };
+
+    void setUvScale(const DeviceTexture& texture) {
+        if (texture.uvScale[0] != mUvScale[0] || texture.uvScale[1] != mUvScale[1]) {
+            mUvScale[0] = texture.uvScale[0];
+            mUvScale[1] = texture.uvScale[1];
+            glUniform2fv(mUvScaleLocation, 1, mUvScale);
+        }
+    }
+
     SDL_Window* mWindow;
     std::function<void()> mPresent;
     bool mModern = false;
@@ -356,12 +383,14 @@ private:
     GLint mTransformLocation = -1;
     GLint mDiffuseLocation = -1;
     GLint mAlphaTestLocation = -1;
+    GLint mUvScaleLocation = -1;
+    float mUvScale[2] = {1.f, 1.f};
     bool mDepthWrite = true;
     int mBackBufferHeight = 0;
     int mNextId = 1;
     int mBoundTexture = 0;
     int mBoundBuffer = 0;
-    std::map<int, GLuint> mTextures;
+    std::map<int, DeviceTexture> mTextures;
     std::map<int, GLuint> mBuffers;
 };
 

@@ -45,6 +45,16 @@ bool NullBackend::textureSize(int id, int* width, int* height, int* levelCount) 
     return true;
 }
 
+bool NullBackend::textureAddressSize(int id, int* width, int* height) const {
+    auto found = mTextures.find(id);
+    if (found == mTextures.end()) {
+        return false;
+    }
+    *width = found->second.addressWidth;
+    *height = found->second.addressHeight;
+    return true;
+}
+
 std::size_t NullBackend::textureBytes() const {
     std::size_t bytes = 0;
     for (const auto& [id, texture] : mTextures) {
@@ -116,11 +126,13 @@ void NullBackend::setDiffuseColor(const float rgba[4]) {
     }
 }
 
-int NullBackend::createTexture(int width, int height, int levelCount) {
+int NullBackend::createTexture(int width, int height, int levelCount, int addressWidth, int addressHeight) {
     int id = mNextId++;
     TextureRecord& texture = mTextures[id];
     texture.width = width;
     texture.height = height;
+    texture.addressWidth = addressWidth;
+    texture.addressHeight = addressHeight;
     texture.levels.resize(std::size_t(levelCount));
     return id;
 }

@@ -11,7 +11,7 @@ std::uint32_t readU32(const unsigned char* p) {
 } // namespace
 
 // Only the uncompressed subset: size, bytes per pixel and whether alpha exists are all the header gives us.
-bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image, bool padded) {
+bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image) {
     constexpr std::size_t kHeaderSize = 128;
     if (size < kHeaderSize) {
         return false;
@@ -36,9 +36,8 @@ bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image, b
     }
     image->width = int(width);
     image->height = int(height);
-    image->stride = padded ? powerOfTwo(int(width)) : int(width);
-    const std::size_t rows = padded ? std::size_t(powerOfTwo(int(height))) : height;
-    image->texels.assign(std::size_t(image->stride) * rows, 0);
+    image->stride = int(width);
+    image->texels.resize(std::size_t(width) * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         const unsigned char* src = data + kHeaderSize + pitch * y;
         std::uint32_t* dst = image->texels.data() + std::size_t(image->stride) * y;

@@ -16,14 +16,13 @@ struct DecodedImage {
 };
 
 // Both return false when the file cannot be used; the TGA reader then has written its message line.
-// With padded, the DDS reader writes the picture straight into a P(width) x P(height) block of texels whose
-// remaining texels are 0, the level 0 of a texture, so that no second copy of a large picture is made.
-bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image, bool padded = false);
+bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image);
 bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image);
 
-// Sides beyond this are refused. The game's largest picture (the glyph sheet, 3104 wide) pads to it, every
-// device we target makes textures this large, and a header of a few bytes cannot make us decode, pad and
-// mip more than 64 MB of texels (at 8192 a 23-byte file took half a minute under the sanitizers).
+// Sides beyond this are refused. The game's largest picture (the glyph sheet, 3104 wide) is addressed as a
+// texture this wide, every device we target makes textures this large, and a header of a few bytes cannot
+// make us decode and mip more than 64 MB of texels (at 8192 a 23-byte file took half a minute under the
+// sanitizers).
 constexpr int kMaxImageSide = 4096;
 
 } // namespace VuroZiv::Graphics

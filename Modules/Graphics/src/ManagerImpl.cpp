@@ -249,9 +249,10 @@ int ManagerImpl::prepareTexture(Texture::Impl& texture) {
     if (texture.mDeviceId == 0) {
         // A texture that failed to load keeps one transparent texel so that it draws as nothing.
         int levels = std::max(1, texture.levelCount());
-        int width = texture.levelCount() > 0 ? texture.levelWidth(0) : 1;
-        int height = texture.levelCount() > 0 ? texture.levelHeight(0) : 1;
-        texture.mDeviceId = mBackend->createTexture(width, height, levels);
+        const bool any = texture.levelCount() > 0;
+        texture.mDeviceId =
+            mBackend->createTexture(any ? texture.levelWidth(0) : 1, any ? texture.levelHeight(0) : 1, levels,
+                                    any ? texture.mTextureWidth : 1, any ? texture.mTextureHeight : 1);
         mDeviceTextures.insert(&texture);
         texture.mDirty = true;
     }

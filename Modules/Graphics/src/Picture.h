@@ -14,14 +14,17 @@ int mipLevelCount(int width, int height);
 void buildMipLevel(const std::uint32_t* source, int sourceWidth, int sourceHeight,
                    std::uint32_t* destination);
 
-// A file image made ready for the device: level 0 of P(w) x P(h) with the picture in its top-left corner
-// and the rest 0, then the full mip chain. Built from bytes alone, so any thread may build one.
+// A file image made ready for the device: level 0 is the picture itself, w x h, then its mip chain, each
+// level half the one above (rounded down) until the shorter side is 1. Callers address it as a texture of
+// P(w) x P(h) whose texels beyond the picture are 0: the device scales their coordinates to the picture and
+// samples 0 outside it, so no texel of padding is ever stored. Built from bytes alone, so any thread may
+// build one.
 struct Picture {
     enum Kind { KIND_UNKNOWN, KIND_TGA, KIND_DDS };
 
     int imageWidth = 0;
     int imageHeight = 0;
-    int textureWidth = 0;
+    int textureWidth = 0; // P(w) x P(h): the size texture coordinates are measured against
     int textureHeight = 0;
     bool failed = false;
     std::vector<std::vector<std::uint32_t>> levels;

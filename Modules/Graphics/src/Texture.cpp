@@ -55,8 +55,7 @@ Picture buildPicture(const unsigned char* data, std::size_t size, Picture::Kind 
     }
     Picture picture;
     DecodedImage image;
-    const bool ok =
-        (kind == Picture::KIND_DDS) ? readDds(data, size, &image, true) : readTga(data, size, &image);
+    const bool ok = (kind == Picture::KIND_DDS) ? readDds(data, size, &image) : readTga(data, size, &image);
     if (!ok) {
         picture.failed = true;
         return picture;
@@ -65,26 +64,25 @@ Picture buildPicture(const unsigned char* data, std::size_t size, Picture::Kind 
     picture.imageHeight = image.height;
     picture.textureWidth = powerOfTwo(image.width);
     picture.textureHeight = powerOfTwo(image.height);
-    const int levels = mipLevelCount(picture.textureWidth, picture.textureHeight);
+    const int levels = mipLevelCount(image.width, image.height);
     picture.levels.resize(std::size_t(levels));
     std::vector<std::uint32_t>& top = picture.levels[0];
-    const std::size_t texels = std::size_t(picture.textureWidth) * picture.textureHeight;
-    if (image.stride == picture.textureWidth && image.texels.size() == texels) {
-        top = std::move(image.texels); // already laid out as level 0
+    if (image.stride == image.width) {
+        top = std::move(image.texels);
     } else {
-        top.assign(texels, 0);
+        top.resize(std::size_t(image.width) * image.height);
         for (int y = 0; y < image.height; ++y) {
             std::copy_n(image.texels.data() + std::size_t(y) * image.stride, image.width,
-                        top.data() + std::size_t(y) * picture.textureWidth);
+                        top.data() + std::size_t(y) * image.width);
         }
         image.texels = {};
     }
     for (int level = 1; level < levels; ++level) {
-        const int width = std::max(1, picture.textureWidth >> level);
-        const int height = std::max(1, picture.textureHeight >> level);
+        const int width = std::max(1, image.width >> level);
+        const int height = std::max(1, image.height >> level);
         picture.levels[level].resize(std::size_t(width) * height);
-        buildMipLevel(picture.levels[level - 1].data(), std::max(1, picture.textureWidth >> (level - 1)),
-                      std::max(1, picture.textureHeight >> (level - 1)), picture.levels[level].data());
+        buildMipLevel(picture.levels[level - 1].data(), std::max(1, image.width >> (level - 1)),
+                      std::max(1, image.height >> (level - 1)), picture.levels[level].data());
     }
     return picture;
 }
@@ -122,6 +120,8 @@ void Texture::Impl::adopt(Picture picture) {
     mImageHeight = picture.imageHeight;
     mTextureWidth = picture.textureWidth;
     mTextureHeight = picture.textureHeight;
+    mStoredWidth = picture.imageWidth;
+    mStoredHeight = picture.imageHeight;
     mFailed = picture.failed;
     mLevels = std::move(picture.levels);
     mLevelCount = int(mLevels.size());
@@ -134,8 +134,8 @@ void Texture::Impl::adopt(Picture picture) {
 }
 
 void Texture::Impl::setBlank(int width, int height, bool mipmap) {
-    mImageWidth = mTextureWidth = width;
-    mImageHeight = mTextureHeight = height;
+    mImageWidth = mTextureWidth = mStoredWidth = width;
+    mImageHeight = mTextureHeight = mStoredHeight = height;
     mLevelCount = mipmap ? mipLevelCount(width, height) : 1;
     mLevels.assign(std::size_t(mLevelCount), {});
     for (int level = 0; level < levelCount(); ++level) {

@@ -40,8 +40,8 @@ public:
     // Frees the texels once the device holds them, unless callers write into this texture.
     void dropTexelsIfSent();
 
-    int levelWidth(int level) const { return std::max(1, mTextureWidth >> level); }
-    int levelHeight(int level) const { return std::max(1, mTextureHeight >> level); }
+    int levelWidth(int level) const { return std::max(1, mStoredWidth >> level); }
+    int levelHeight(int level) const { return std::max(1, mStoredHeight >> level); }
     int levelCount() const { return mLevelCount; }
 
     // Every file texture whose picture is not built yet: the scripted driver has them built between frames.
@@ -51,8 +51,10 @@ public:
 
     int mImageWidth = 0;
     int mImageHeight = 0;
-    int mTextureWidth = 0;
+    int mTextureWidth = 0; // what callers' texture coordinates are measured against
     int mTextureHeight = 0;
+    int mStoredWidth = 0; // level 0 as held: the picture alone for a file texture
+    int mStoredHeight = 0;
     Kind mKind = KIND_UNKNOWN;
     bool mFailed = false;
     bool mReady = false;

@@ -50,7 +50,10 @@ public:
 
     // Whether texture contents survive every reset: the manager then keeps no copy of a picture once sent.
     virtual bool keepsTextures() const { return false; }
-    virtual int createTexture(int width, int height, int levelCount) = 0;
+    // Level 0 is width x height; texture coordinates of draws with it are measured against addressWidth x
+    // addressHeight (at least as large): the device scales them to the texels it holds and samples 0 beyond
+    // them, as if the texture were that large with the rest 0.
+    virtual int createTexture(int width, int height, int levelCount, int addressWidth, int addressHeight) = 0;
     // Texels 0xAARRGGBB, rows top to bottom.
     virtual void uploadTexture(int id, int level, int width, int height, const std::uint32_t* texels) = 0;
     virtual void destroyTexture(int id) = 0;

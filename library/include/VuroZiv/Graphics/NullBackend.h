@@ -48,6 +48,8 @@ public:
     const std::vector<std::uint32_t>& textureLevel(int id, int level) const;
     // The sizes a texture was created with; false for an id that is not a live texture.
     bool textureSize(int id, int* width, int* height, int* levelCount) const;
+    // The size its draws' texture coordinates are measured against.
+    bool textureAddressSize(int id, int* width, int* height) const;
     // Texels of every live texture as the device would hold them (4 bytes per texel of every level).
     std::size_t textureBytes() const;
     // Device calls made for render states (the manager's cache should keep these few).
@@ -64,7 +66,7 @@ public:
     void enableDepthWrite(bool enable) override;
     void setTransform(const Math::Matrix44& transform) override;
     void setDiffuseColor(const float rgba[4]) override;
-    int createTexture(int width, int height, int levelCount) override;
+    int createTexture(int width, int height, int levelCount, int addressWidth, int addressHeight) override;
     void uploadTexture(int id, int level, int width, int height, const std::uint32_t* texels) override;
     void destroyTexture(int id) override;
     void bindTexture(int id) override;
@@ -79,6 +81,8 @@ private:
     struct TextureRecord {
         int width = 0;
         int height = 0;
+        int addressWidth = 0;
+        int addressHeight = 0;
         std::vector<std::vector<std::uint32_t>> levels; // one per level, empty unless texels are recorded
     };
 
