@@ -6,11 +6,13 @@
 
 namespace VuroZiv::Graphics {
 
-// A shared device texture (32-bit ARGB). Level 0 is P(w) x P(h) (powers of two) for images read from files;
-// the picture sits in the top-left corner and the rest is 0. Files are decoded, padded and given their mip
-// chain on a thread of their own. Texels stay in memory beside the device copy while the device could lose
-// them (and for textures callers write into); on a device that keeps its textures a picture's texels live
-// only on the device once sent, which happens as soon as the picture is built.
+// A shared device texture (32-bit ARGB). An image read from a file is addressed as P(w) x P(h) (powers of
+// two: textureWidth, textureHeight) with the picture in the top-left corner and the rest 0, but only the
+// picture is held: its levels are w x h and below (levelWidth, levelHeight), and the device samples 0 beyond
+// them. Files are decoded and given their mip chain on a thread of their own. Texels stay in memory beside
+// the device copy while the device could lose them (and for textures callers write into); on a device that
+// keeps its textures a picture's texels live only on the device once sent, which happens as soon as the
+// picture is built.
 class Texture {
 public:
     // Starts the background read through the file service; decoded on the first isReady() after the read.
