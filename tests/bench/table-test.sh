@@ -15,6 +15,9 @@ expect "a counter without a peer" '^Mix share +0\.0125 +-' "$out"
 expect "a figure that did not run" '^Missing \(µs\) +not run' "$out"
 expect "a figure over its target" '^Frame max \(ms\) +12\.5 +- +<= 8 MISSED$' "$out"
 expect "a figure at its target meets it" '^Resident \(MB\) +100 +- +<= 100 met$' "$out"
+expect "a rate at half its peer misses a target of 1.2 times it" '^Decode vs peer \(MB/s\) +300 +600 +0\.50x +>= 1\.2x MISSED$' "$out"
+expect "a peak 1.2 times its peer's meets a bound of 1.3 times it" '^Peak vs peer \(MB\) +120 +100 +0\.83x +<= 1\.3x met$' "$out"
+expect "a target against a peer that did not run" '^Peak, no peer \(MB\) +120 +- +<= 1\.3x no peer$' "$out"
 
 "$table" --help >/dev/null || { echo "FAIL: --help"; failures=$((failures + 1)); }
 err=$("$table" /no/such/folder 2>&1) && { echo "FAIL: a missing folder was accepted"; failures=$((failures + 1)); }

@@ -43,6 +43,15 @@ if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
         status=1
     fi
 fi
+# The tutorial and free mode on software OpenGL: peak memory with a device's textures. The screenshot at the
+# end is what makes the harness draw on GL (through SDL's offscreen driver) instead of its null device.
+if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
+    echo "== velmora-gl"
+    { grep -v ' end$' "$(dirname "$0")/session-gl.txt"; echo "1399 shot $results/gl-end.png"; echo "1400 end"; } \
+        >"$results/session-gl.txt"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/bin/velmora-harness" --script "$results/session-gl.txt" \
+        --frame-stats "$results/velmora-gl.json" >/dev/null || status=1
+fi
 # The real game's start-up on a display: the time from its process's start to its first presented frame,
 # under a virtual X server, three starts (the median is the figure).
 if [ -x "$build/bin/velmora" ] && [ -f "$build/bin/data0.dat" ] && command -v xvfb-run >/dev/null; then

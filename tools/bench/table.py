@@ -3,8 +3,9 @@
 
 usage: table.py RESULTS_DIR [FIGURES]
 RESULTS_DIR holds one NAME.json per program (Google Benchmark's JSON output, or the same shape written by
-another harness); FIGURES (default: figures.txt beside this script) says which results are compared, and the targets some of
-them have: a target column shows "<= N" or ">= N" (N in the figure's unit) and whether the figure meets it.
+another harness); FIGURES (default: figures.txt beside this script) says which results are compared, and the
+targets some of them have: a target column shows "<= N" or ">= N" (N in the figure's unit), or "<= Nx" or
+">= Nx" (our figure divided by the peer's), and whether the figure meets it.
 """
 import json
 import os
@@ -52,8 +53,8 @@ def load_figures(path):
             if len(fields) not in (4, 5):
                 fail(f"{path}:{number}: expected 'label | ours | peer | measure [| target]'")
             target = fields[4] if len(fields) == 5 else ""
-            if target and not re.fullmatch(r"(<=|>=) *[0-9.]+", target):
-                fail(f"{path}:{number}: a target is '<= N' or '>= N', not '{target}'")
+            if target and not re.fullmatch(r"(<=|>=) *[0-9.]+x?", target):
+                fail(f"{path}:{number}: a target is '<= N' or '>= N' (or Nx, times the peer), not '{target}'")
             figures.append(fields[:4] + [target])
     return figures
 
@@ -74,8 +75,20 @@ def value(run, label, measure):
 
 
 def meets(figure, target):
-    bound = float(target[2:])
+    bound = float(target[2:].strip().rstrip("x"))
     return figure <= bound if target.startswith("<=") else figure >= bound
+
+
+def verdict(target, mine, theirs):
+    """The target column: the target and whether our figure (or, for a target in x, our figure divided by
+    the peer's) meets it."""
+    if not target:
+        return ""
+    if target.endswith("x"):
+        if not theirs:
+            return f"{target} no peer"
+        mine = mine / theirs
+    return f"{target} {'met' if meets(mine, target) else 'MISSED'}"
 
 
 def find(results, pattern):
@@ -107,14 +120,13 @@ def main(argv):
             rows.append((label, "not run", "", "", target))
             continue
         mine, higher_better = value(ours, label, measure)
-        verdict = f"{target} {'met' if meets(mine, target) else 'MISSED'}" if target else ""
         if peer is None:
-            rows.append((label, f"{mine:.4g}", "-", "", verdict))
+            rows.append((label, f"{mine:.4g}", "-", "", verdict(target, mine, None)))
             continue
         theirs, _ = value(peer, label, measure)
         # Above 1 means ours is better, whichever way the measure points.
         ratio = (mine / theirs if higher_better else theirs / mine) if mine and theirs else 0.0
-        rows.append((label, f"{mine:.4g}", f"{theirs:.4g}", f"{ratio:.2f}x", verdict))
+        rows.append((label, f"{mine:.4g}", f"{theirs:.4g}", f"{ratio:.2f}x", verdict(target, mine, theirs)))
 
     widths = [max(len(row[column]) for row in rows) for column in range(5)]
     for index, row in enumerate(rows):
