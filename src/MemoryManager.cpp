@@ -66,7 +66,15 @@ static_assert(LARGE_HEADER % MemoryManager::ALIGNMENT == 0);
 std::atomic<std::uintptr_t> gHeapList;
 LargeHeader* gLargeList;
 // Freed large blocks kept for reuse, newest first, and their mapped bytes (guarded by the large lock).
-LargeHeader* gKeptList;
+// Their sizes sit in a table of their own, oldest first, so that looking for one reads a few cache lines
+// instead of a header on a page of its own per block.
+struct KeptBlock {
+    LargeHeader* header;
+    std::size_t mapping;
+};
+constexpr int KEPT_SLOTS = 256;
+KeptBlock gKept[KEPT_SLOTS];
+int gKeptNumber;
 std::size_t gKeptBytes;
 std::atomic<std::uint32_t> gLargeLock;
 std::atomic<std::uint32_t> gHeapListLock;
@@ -445,26 +453,61 @@ void removeFromRing(LargeHeader*& head, LargeHeader* header) {
     }
 }
 
+// Takes entry i off the kept table. Under the large lock.
+LargeHeader* takeKeptAt(int i) {
+    LargeHeader* header = gKept[i].header;
+    gKeptBytes -= gKept[i].mapping;
+    gHeldBytes -= gKept[i].mapping;
+    std::copy(gKept + i + 1, gKept + gKeptNumber, gKept + i);
+    --gKeptNumber;
+    return header;
+}
+
 // The smallest kept mapping that holds `mapping` bytes without leaving more than an eighth of it unused,
-// taken off the kept ring; or null. Under the large lock.
+// taken off the kept table; or null. Under the large lock.
 LargeHeader* takeKept(std::size_t mapping) {
-    LargeHeader* best = nullptr;
-    if (LargeHeader* head = gKeptList) {
-        LargeHeader* h = head;
-        do {
-            if (h->mapping >= mapping && h->mapping <= mapping + mapping / 8 &&
-                (!best || h->mapping < best->mapping)) {
-                best = h;
-            }
-            h = h->next;
-        } while (h != head);
+    int best = -1;
+    for (int i = 0; i < gKeptNumber; ++i) {
+        const std::size_t m = gKept[i].mapping;
+        if (m >= mapping && m <= mapping + mapping / 8 && (best < 0 || m < gKept[best].mapping)) {
+            best = i;
+        }
     }
-    if (best) {
-        removeFromRing(gKeptList, best);
-        gKeptBytes -= best->mapping;
-        gHeldBytes -= best->mapping;
+    return best < 0 ? nullptr : takeKeptAt(best);
+}
+
+// The largest kept block, taken off the kept table; or null. Under the large lock.
+LargeHeader* takeLargestKept() {
+    int best = -1;
+    for (int i = 0; i < gKeptNumber; ++i) {
+        if (best < 0 || gKept[i].mapping > gKept[best].mapping) {
+            best = i;
+        }
     }
-    return best;
+    return best < 0 ? nullptr : takeKeptAt(best);
+}
+
+// A new mapping of `mapping` bytes. A block too large to be kept itself (a whole picture, a file) is made
+// from the largest kept block, reshaped, when there is one: the pages the program already has then serve it
+// instead of being held beside it, so that the kept blocks shrink as the program's largest blocks come and
+// what is held at the peak stays near what is in use. Smaller blocks are mapped fresh, which costs one call
+// instead of a reshape that moves pages and flushes every core's TLB.
+void* mapLarge(std::size_t mapping, bool reshapeKept) {
+    LargeHeader* donor = nullptr;
+    if (reshapeKept) {
+        acquire(gLargeLock);
+        donor = takeLargestKept();
+        release(gLargeLock);
+    }
+    if (donor) {
+        void* p = mremap(donor, donor->mapping, mapping, MREMAP_MAYMOVE);
+        if (p != MAP_FAILED) {
+            return p;
+        }
+        munmap(donor, donor->mapping);
+    }
+    void* p = mmap(nullptr, mapping, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
 }
 
 void* allocateLarge(std::size_t size) {
@@ -484,12 +527,7 @@ void* allocateLarge(std::size_t size) {
             return reinterpret_cast<unsigned char*>(header) + LARGE_HEADER;
         }
     }
-    void* p = representable
-                  ? mmap(nullptr, mapping, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                  : MAP_FAILED;
-    if (p == MAP_FAILED) {
-        p = nullptr;
-    }
+    void* p = representable ? mapLarge(mapping, rounded > MemoryManager::KEPT_LARGEST) : nullptr;
     VZ_ASSERT(p && "MemoryManager : No Memory!");
     auto* header = static_cast<LargeHeader*>(p);
     header->size = rounded;
@@ -512,14 +550,11 @@ void unmapChain(LargeHeader* giveBack) {
     }
 }
 
-// Takes the oldest kept blocks off their ring, into a chain through `next`, until at most `budget` bytes
-// stay kept. Under the large lock.
-LargeHeader* takeOldestKept(std::size_t budget, LargeHeader* giveBack) {
-    while (gKeptList && gKeptBytes > budget) {
-        LargeHeader* oldest = gKeptList->previous;
-        removeFromRing(gKeptList, oldest);
-        gKeptBytes -= oldest->mapping;
-        gHeldBytes -= oldest->mapping;
+// Takes the oldest kept blocks off the table, into a chain through `next`, until at most `budget` bytes and
+// `slots` blocks stay kept. Under the large lock.
+LargeHeader* takeOldestKept(std::size_t budget, int slots, LargeHeader* giveBack) {
+    while (gKeptNumber > 0 && (gKeptBytes > budget || gKeptNumber > slots)) {
+        LargeHeader* oldest = takeKeptAt(0);
         oldest->next = giveBack;
         giveBack = oldest;
     }
@@ -537,10 +572,11 @@ void deallocateLarge(void* pointer) {
     removeFromRing(gLargeList, header);
     gHeldBytes -= header->size;
     if (header->size <= MemoryManager::KEPT_LARGEST) {
-        addToRing(gKeptList, header);
+        giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, KEPT_SLOTS - 1, nullptr);
+        gKept[gKeptNumber++] = {header, header->mapping};
         gKeptBytes += header->mapping;
         gHeldBytes += header->mapping;
-        giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, nullptr);
+        giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, KEPT_SLOTS, giveBack);
     } else {
         header->next = nullptr;
         giveBack = header;
@@ -644,7 +680,7 @@ void MemoryManager::deallocate(void* pointer) {
 
 void MemoryManager::releaseKeptBlocks() {
     acquire(gLargeLock);
-    LargeHeader* giveBack = takeOldestKept(0, nullptr);
+    LargeHeader* giveBack = takeOldestKept(0, 0, nullptr);
     release(gLargeLock);
     unmapChain(giveBack);
 }
@@ -698,18 +734,21 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     }
     std::size_t largeBytes = 0;
     bool ringOk = true;
-    for (LargeHeader* head : {gLargeList, gKeptList}) {
-        if (!head) {
-            continue;
-        }
+    if (LargeHeader* head = gLargeList) {
         LargeHeader* h = head;
         do {
             ringOk = ringOk && h->mark == 1 && h->next->previous == h;
-            largeBytes += head == gLargeList ? h->size : h->mapping;
+            largeBytes += h->size;
             h = h->next;
         } while (h != head && ringOk);
     }
-    ringOk = ringOk && largeBytes >= gKeptBytes;
+    std::size_t keptBytes = 0;
+    for (int i = 0; i < gKeptNumber; ++i) {
+        ringOk = ringOk && gKept[i].header->mark == 1 && gKept[i].header->mapping == gKept[i].mapping;
+        keptBytes += gKept[i].mapping;
+    }
+    ringOk = ringOk && keptBytes == gKeptBytes;
+    largeBytes += keptBytes;
     const std::size_t held = gHeldBytes.load();
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
         release(heap.lock());

@@ -178,12 +178,17 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             check(MemoryManager::allocate(180000) == large);
             MemoryManager::deallocate(large);
 
-            // Above the size that is kept, a block goes back at once.
+            // A request no kept block fits takes a kept block's pages, reshaped to its size, rather than
+            // holding new pages beside them: its first bytes are those the kept block had.
             void* huge = MemoryManager::allocate(MemoryManager::KEPT_LARGEST + 1);
+            check(static_cast<unsigned char*>(huge)[131072] == 0xAB);
+            check(MemoryManager::heldBytes() - before == MemoryManager::KEPT_LARGEST + 16);
+            check(MemoryManager::validate());
+            // Above the size that is kept, a block goes back at once.
             std::memset(huge, 1, MemoryManager::KEPT_LARGEST + 1);
             MemoryManager::deallocate(huge);
             check(!mapped(huge));
-            check(MemoryManager::heldBytes() - before == 196608);
+            check(MemoryManager::heldBytes() == before);
 
             // The kept blocks never hold more than their budget: the oldest go back first.
             std::vector<void*> blocks;
