@@ -203,7 +203,7 @@ void mixedStream(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(ops.size()));
     if (state.thread_index() == 0) {
         if constexpr (std::is_same_v<Allocator, Ours>) {
-            state.counters["reserved_MB"] =
+            state.counters["held_MB"] =
                 static_cast<double>(VuroZiv::MemoryManager::heldBytes()) / 1048576.0;
         }
     }
