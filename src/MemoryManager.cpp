@@ -65,9 +65,9 @@ static_assert(LARGE_HEADER % MemoryManager::ALIGNMENT == 0);
 // All zero at program start: the manager works before any constructor has run.
 std::atomic<std::uintptr_t> gHeapList;
 LargeHeader* gLargeList;
-// Freed large blocks kept for reuse, newest first, and their mapped bytes (guarded by the large lock).
-// Their sizes sit in a table of their own, oldest first, so that looking for one reads a few cache lines
-// instead of a header on a page of its own per block.
+// Freed large blocks kept for reuse and their mapped bytes (guarded by the large lock), in a table of their
+// own, oldest first, so that looking for one reads a few cache lines instead of a header on a page of its own
+// per block.
 struct KeptBlock {
     LargeHeader* header;
     std::size_t mapping;
@@ -758,15 +758,13 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     if (freeBlocks) {
         *freeBlocks = totalFree;
     }
-    if (!heapsOk) {
-        // what names the damage
-    } else if (!ringOk) {
+    if (heapsOk && !ringOk) {
         what = "large block ring broken";
-    } else if (held != heapBytes + largeBytes) {
+    } else if (heapsOk && held != heapBytes + largeBytes) {
         what = "held bytes disagree with the heaps and large blocks";
-    } else {
+    } else if (heapsOk) {
         return true;
-    }
+    } // else the heap walk has named the damage
     if (problem) {
         *problem = what;
     }
