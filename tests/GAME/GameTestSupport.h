@@ -1,6 +1,7 @@
 #pragma once
 
 // Small doubles and builders for the rules' tests: text in UTF-8 here, Shift-JIS inside the rules.
+#include "GAME/BigSquare.h"
 #include "GAME/Dictionary.h"
 #include "GAME/KeySnapshot.h"
 #include "GAME/SoundSink.h"
@@ -105,14 +106,7 @@ inline void fillBoard(State& state, const std::vector<std::string>& rows, int ha
 
 // Makes (x, y) the origin of an n x n big square.
 inline void makeBig(State& state, int x, int y, int n) {
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            Cell& c = state.cell(x + i, y + j);
-            c.jumbo = n;
-            c.jumboX = x;
-            c.jumboY = y;
-        }
-    }
+    markBigSquare([&state](int cx, int cy) -> Cell& { return state.cell(cx, cy); }, x, y, n);
 }
 
 inline std::string utf8(const std::string& cp932) {
