@@ -76,6 +76,9 @@ constexpr int KEPT_SLOTS = 256;
 KeptBlock gKept[KEPT_SLOTS];
 int gKeptNumber;
 std::size_t gKeptBytes;
+// The rounded bytes of the live large blocks, and the most that they and the kept ones have come to.
+std::size_t gLargeBytes;
+std::size_t gLargeHighWater;
 std::atomic<std::uint32_t> gLargeLock;
 std::atomic<std::uint32_t> gHeapListLock;
 std::atomic<std::size_t> gHeldBytes;
@@ -487,18 +490,15 @@ LargeHeader* takeLargestKept() {
     return best < 0 ? nullptr : takeKeptAt(best);
 }
 
-// A new mapping of `mapping` bytes. A block too large to be kept itself (a whole picture, a file) is made
-// from the largest kept block, reshaped, when there is one: the pages the program already has then serve it
-// instead of being held beside it, so that the kept blocks shrink as the program's largest blocks come and
-// what is held at the peak stays near what is in use. Smaller blocks are mapped fresh, which costs one call
-// instead of a reshape that moves pages and flushes every core's TLB.
-void* mapLarge(std::size_t mapping, bool reshapeKept) {
-    LargeHeader* donor = nullptr;
-    if (reshapeKept) {
-        acquire(gLargeLock);
-        donor = takeLargestKept();
-        release(gLargeLock);
-    }
+// A new mapping of `mapping` bytes. When it would take the large blocks and the kept ones together above
+// the most they have come to, it is made from the largest kept block, reshaped: the pages the program
+// already has then serve it instead of being held beside it, so that kept blocks never raise what is held at
+// the peak above what was in use. Otherwise it is mapped fresh, which costs one call instead of a reshape
+// that moves pages and flushes every core's TLB, and leaves the kept blocks for requests of their sizes.
+void* mapLarge(std::size_t mapping) {
+    acquire(gLargeLock);
+    LargeHeader* donor = gLargeBytes + gKeptBytes + mapping > gLargeHighWater ? takeLargestKept() : nullptr;
+    release(gLargeLock);
     if (donor) {
         void* p = mremap(donor, donor->mapping, mapping, MREMAP_MAYMOVE);
         if (p != MAP_FAILED) {
@@ -521,13 +521,14 @@ void* allocateLarge(std::size_t size) {
             header->size = rounded;
             addToRing(gLargeList, header);
             gHeldBytes += rounded;
+            gLargeBytes += rounded;
         }
         release(gLargeLock);
         if (header) {
             return reinterpret_cast<unsigned char*>(header) + LARGE_HEADER;
         }
     }
-    void* p = representable ? mapLarge(mapping, rounded > MemoryManager::KEPT_LARGEST) : nullptr;
+    void* p = representable ? mapLarge(mapping) : nullptr;
     VZ_ASSERT(p && "MemoryManager : No Memory!");
     auto* header = static_cast<LargeHeader*>(p);
     header->size = rounded;
@@ -536,6 +537,8 @@ void* allocateLarge(std::size_t size) {
     acquire(gLargeLock);
     addToRing(gLargeList, header);
     gHeldBytes += rounded;
+    gLargeBytes += rounded;
+    gLargeHighWater = std::max(gLargeHighWater, gLargeBytes + gKeptBytes);
     release(gLargeLock);
     return static_cast<unsigned char*>(p) + LARGE_HEADER;
 }
@@ -571,6 +574,7 @@ void deallocateLarge(void* pointer) {
     acquire(gLargeLock);
     removeFromRing(gLargeList, header);
     gHeldBytes -= header->size;
+    gLargeBytes -= header->size;
     if (header->size <= MemoryManager::KEPT_LARGEST) {
         giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, KEPT_SLOTS - 1, nullptr);
         gKept[gKeptNumber++] = {header, header->mapping};
