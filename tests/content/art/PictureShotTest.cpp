@@ -51,7 +51,7 @@ TEST(PictureShots, EveryPictureReadsBackThroughTheGamesReader) {
             for (int x = 0; x < p.width; x += 5) {
                 const uint8_t* b = &file.bgra[(static_cast<size_t>(y) * p.width + x) * 4];
                 uint32_t expected = uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0];
-                mismatches += texels[static_cast<size_t>(y) * texture.textureWidth() + x] != expected;
+                mismatches += texels[static_cast<size_t>(y) * texture.levelWidth(0) + x] != expected;
             }
         }
         EXPECT_EQ(mismatches, 0) << p.path;
