@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sequence/SpriteCell.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +14,7 @@ struct SentencePiece {
     enum Sheet { CLEARCOND, PANEL, MOJI };
     Sheet sheet;
     int x, y;
-    int srcX, srcY, srcWidth, srcHeight;
+    SpriteCell cell;
     int width, height; // on the screen
     std::uint32_t color;
     bool backdrop; // an opaque backing under a piece tile
