@@ -389,14 +389,17 @@ void StateDrawer::drawReady(const State& state, const std::string* credit) {
     mText->draw();
 }
 
-void StateDrawer::drawPause(const State& state, int bestScore) {
-    Drawers& d = *mDrawers;
+void StateDrawer::drawVeiledGame(const State& state) {
     queueGameScreen(state, true, holderIsGrey(state));
     queueSwingingCharacter(state, false);
     flushCommon(false);
     mText->draw();
+    fillScreenRect(mDrawers->veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
+}
 
-    fillScreenRect(d.veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
+void StateDrawer::drawPause(const State& state, int bestScore) {
+    Drawers& d = *mDrawers;
+    drawVeiledGame(state);
     drawSprite(0, d.pause, 219, 96, Cells::game_pause::PAUSE_PANEL);
     queueArrow(212 - sway(state.mScreenFrame, 10.0), 134 + 43 * state.mMenuIndex, 55, 39);
     mOverlayText->add(GameText::FONT_28, 360 - 20 * digitsBelow(state.mScore), 370,
@@ -455,12 +458,7 @@ void StateDrawer::drawClear(const State& state) {
 
 void StateDrawer::drawViewDic(const State& state) {
     Drawers& d = *mDrawers;
-    queueGameScreen(state, true, holderIsGrey(state));
-    queueSwingingCharacter(state, false);
-    flushCommon(false);
-    mText->draw();
-
-    fillScreenRect(d.veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
+    drawVeiledGame(state);
     drawSprite(0, d.dic1, 167, 50, Cells::game_dic::FRAME);
     // Frame rows: header and footer above the list text, the body under it.
     struct Row {

@@ -2,6 +2,7 @@
 
 #include "GAME/BoardCellDrawer.h"
 #include "GAME/ClearType.h"
+#include "Sequence/SpriteDrawer.h"
 
 #include "SpriteCells.h"
 
@@ -171,6 +172,17 @@ std::vector<SentencePiece> clearSentence(const ClearType& clear) {
         break;
     }
     return std::move(s.pieces);
+}
+
+void drawClearSentence(const ClearType& clear, SpriteDrawer& clearCond, SpriteDrawer& panel,
+                       SpriteDrawer& moji) {
+    for (const SentencePiece& piece : clearSentence(clear)) {
+        SpriteDrawer& drawer = piece.sheet == SentencePiece::PANEL  ? panel
+                               : piece.sheet == SentencePiece::MOJI ? moji
+                                                                    : clearCond;
+        drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, drawer, piece.x, piece.y, piece.width, piece.height,
+                   piece.cell, piece.color);
+    }
 }
 
 } // namespace Sequence::Free

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct ClearType;
+class SpriteDrawer;
 
 namespace Sequence::Free {
 
@@ -23,5 +24,8 @@ struct SentencePiece {
 // The sentence that tells a stage's clear condition, word pictures, numbers and object tiles left to right
 // from x = 17. A type outside 1 ... 6 gives no sentence.
 std::vector<SentencePiece> clearSentence(const ClearType& clear);
+// Queues the sentence's pieces on the drawers of their sheets.
+void drawClearSentence(const ClearType& clear, SpriteDrawer& clearCond, SpriteDrawer& panel,
+                       SpriteDrawer& moji);
 
 } // namespace Sequence::Free

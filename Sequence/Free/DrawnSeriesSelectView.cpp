@@ -183,13 +183,7 @@ private:
             return;
         }
         mText->add(120, 105, entry.name, TEXT_COLOR);
-        for (const SentencePiece& piece : clearSentence(entry.clearType)) {
-            SpriteDrawer& drawer = piece.sheet == SentencePiece::PANEL  ? *mPanel
-                                   : piece.sheet == SentencePiece::MOJI ? *mMoji
-                                                                        : *mClearCond;
-            drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, drawer, piece.x, piece.y, piece.width, piece.height,
-                       piece.cell, piece.color);
-        }
+        drawClearSentence(entry.clearType, *mClearCond, *mPanel, *mMoji);
         drawSprite(0, *mFront, 180, 472, Cells::sequence_free::SCORE_LABEL);
         // Right-aligned: the last digit at x = 350, the others 13 pixels apart to its left.
         int value = mServices.saveData().getScore(entry.stageNumber());

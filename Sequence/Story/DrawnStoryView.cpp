@@ -171,13 +171,7 @@ private:
             return;
         }
         mText->add(54, 105, entry->name, TEXT_COLOR);
-        for (const Free::SentencePiece& piece : Free::clearSentence(entry->clearType)) {
-            SpriteDrawer& d = piece.sheet == Free::SentencePiece::PANEL  ? *mPanel
-                              : piece.sheet == Free::SentencePiece::MOJI ? *mMoji
-                                                                         : *mClearCond;
-            drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, d, piece.x, piece.y, piece.width, piece.height,
-                       piece.cell, piece.color);
-        }
+        Free::drawClearSentence(entry->clearType, *mClearCond, *mPanel, *mMoji);
         drawSprite(0, *mBack, 40, 472, Cells::sequence_story::SCORE_LABEL);
         int value = mServices.saveData().getScore(entry->stageNumber());
         int x = 220;
