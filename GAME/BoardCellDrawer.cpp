@@ -2,8 +2,13 @@
 
 #include "Sequence/SpriteDrawer.h"
 
+#include "SpriteCells.h"
+
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <numbers>
+#include <string>
 
 namespace BoardCells {
 
@@ -11,56 +16,70 @@ namespace {
 
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
 constexpr std::uint32_t YELLOW = 0xFFFFFF00u;
-constexpr int MOJI_VU = 0x8394;    // ヴ
-constexpr int MOJI_DASH = 0x815B;  // ー
-constexpr int MOJI_FIRST = 0x829E; // one before the first hiragana
+
+namespace panel = Cells::game_panel;
+namespace marks = Cells::game_found;
 
 struct ClassGeometry {
     int cellSize;
-    Tile plain;
-    int bigY;
+    SpriteCell plain;
     int maxN;
-    Tile big[9]; // index n; x and size
+    SpriteCell big[9]; // index n
 };
 
 // Big squares of n cells take tiles n cells wide from one row of the panel picture.
-const ClassGeometry CLASSES[3] = {
+constexpr ClassGeometry CLASSES[3] = {
     {60,
-     {1200, 540, 60},
-     540,
+     panel::TILE_1,
      6,
-     {{}, {}, {1080, 540, 120}, {900, 540, 180}, {660, 540, 240}, {360, 540, 300}, {0, 540, 360}}},
+     {{},
+      {},
+      panel::TILE_1_BIG2,
+      panel::TILE_1_BIG3,
+      panel::TILE_1_BIG4,
+      panel::TILE_1_BIG5,
+      panel::TILE_1_BIG6}},
     {40,
-     {1400, 218, 40},
-     218,
+     panel::TILE_2,
      8,
      {{},
       {},
-      {1320, 218, 80},
-      {1200, 218, 120},
-      {1040, 218, 160},
-      {840, 218, 200},
-      {600, 218, 240},
-      {320, 218, 280},
-      {0, 218, 320}}},
+      panel::TILE_2_BIG2,
+      panel::TILE_2_BIG3,
+      panel::TILE_2_BIG4,
+      panel::TILE_2_BIG5,
+      panel::TILE_2_BIG6,
+      panel::TILE_2_BIG7,
+      panel::TILE_2_BIG8}},
     {27,
-     {945, 0, 27},
-     0,
+     panel::TILE_3,
      8,
      {{},
       {},
-      {891, 0, 54},
-      {810, 0, 81},
-      {702, 0, 108},
-      {567, 0, 135},
-      {405, 0, 162},
-      {216, 0, 189},
-      {0, 0, 216}}},
+      panel::TILE_3_BIG2,
+      panel::TILE_3_BIG3,
+      panel::TILE_3_BIG4,
+      panel::TILE_3_BIG5,
+      panel::TILE_3_BIG6,
+      panel::TILE_3_BIG7,
+      panel::TILE_3_BIG8}},
 };
 
 const ClassGeometry& geometry(int sizeClass) {
     const int i = sizeClass < 1 ? 0 : sizeClass > 3 ? 2 : sizeClass - 1;
     return CLASSES[i];
+}
+
+// The glyph cells of the character picture by character code, read from their catalogue ids "moji-<code>".
+std::map<int, SpriteCell> glyphCells() {
+    std::map<int, SpriteCell> cells;
+    for (const NamedSpriteCell& named : Cells::ALL) {
+        if (named.cell.picture == Cells::game_moji::MOJI_829F.picture && named.id.starts_with("moji-")) {
+            const std::string code(named.id.substr(5));
+            cells.emplace(static_cast<int>(std::strtol(code.c_str(), nullptr, 16)), named.cell);
+        }
+    }
+    return cells;
 }
 
 } // namespace
@@ -69,7 +88,7 @@ int cellSize(int sizeClass) {
     return geometry(sizeClass).cellSize;
 }
 
-Tile tile(int sizeClass, int n) {
+SpriteCell tile(int sizeClass, int n) {
     const ClassGeometry& g = geometry(sizeClass);
     if (n >= 2 && n <= g.maxN) {
         return g.big[n];
@@ -77,40 +96,21 @@ Tile tile(int sizeClass, int n) {
     return g.plain; // also for a square larger than any tile of the picture
 }
 
-void glyphCell(int moji, int& srcX, int& srcY) {
-    int column = 0;
-    int row = 0;
-    if (moji == MOJI_VU) {
-        column = 4;
-        row = 5;
-    } else if (moji == MOJI_DASH) {
-        column = 5;
-        row = 5;
-    } else {
-        const int i = moji - MOJI_FIRST;
-        column = ((i % 16) + 16) % 16;
-        row = i < 0 ? 0 : i / 16;
-    }
-    srcX = column * GLYPH_CELL;
-    srcY = row * GLYPH_CELL;
+SpriteCell glyphCell(int moji) {
+    static const std::map<int, SpriteCell> CELLS = glyphCells();
+    const auto it = CELLS.find(moji);
+    return it == CELLS.end() ? SpriteCell{Cells::game_moji::MOJI_829F.picture, 0, 0, 0, 0} : it->second;
 }
 
-void markCell(int type, int& srcX, int& srcY) {
-    struct Mark {
-        int x, y;
+SpriteCell markCell(int type) {
+    static constexpr SpriteCell MARKS[CELL_TYPE_COUNT] = {
+        marks::MARK_BLOCK, // NOTHING (never drawn)
+        marks::MARK_BLOCK, marks::MARK_STAR, marks::MARK_RIGHT, marks::MARK_UP,
+        marks::MARK_LEFT,  marks::MARK_DOWN, marks::MARK_R1,    marks::MARK_R2,
+        marks::MARK_R3,    marks::MARK_R4,   marks::MARK_L1,    marks::MARK_L2,
+        marks::MARK_L3,    marks::MARK_L4,   marks::MARK_I1,    marks::MARK_I2,
     };
-    static constexpr Mark MARKS[CELL_TYPE_COUNT] = {
-        {240, 240},                                    // NOTHING (never drawn)
-        {240, 240},                                    // BLOCK
-        {160, 240},                                    // STAR
-        {0, 3},     {80, 0},   {160, 0},   {240, 0},   // arrows
-        {0, 83},    {80, 83},  {160, 83},  {240, 83},  // R1 ... R4
-        {0, 160},   {80, 160}, {160, 160}, {240, 160}, // L1 ... L4
-        {0, 240},   {80, 240},                         // I1, I2
-    };
-    const Mark m = type >= 0 && type < CELL_TYPE_COUNT ? MARKS[type] : Mark{240, 240};
-    srcX = m.x;
-    srcY = m.y;
+    return type >= 0 && type < CELL_TYPE_COUNT ? MARKS[type] : marks::MARK_BLOCK;
 }
 
 Origin boardOrigin(int width, int height, int cs) {
@@ -129,18 +129,16 @@ void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cel
     if (cell.jumbo >= 2 && (cell.jumboX != cellX || cell.jumboY != cellY)) {
         return; // the origin draws the whole big square
     }
-    const Tile t = tile(sizeClass, cell.jumbo >= 2 ? cell.jumbo : 1);
+    const SpriteCell t = tile(sizeClass, cell.jumbo >= 2 ? cell.jumbo : 1);
     const int h = squareSide(cell, cellSize);
     const std::uint32_t g = static_cast<std::uint32_t>(cell.color) | 0xFF000000u;
-    int markX = 0;
-    int markY = 0;
-    markCell(cell.type, markX, markY);
+    // The shadow's drawer has no picture: only its rectangle counts.
     drawTile(*drawers.shadow, x, y, 0, 0, h, h + 4, h, h + 4, true, angle, 0);
-    drawTile(*drawers.found, x, y, markX, markY, h, h + 4, MARK_CELL, MARK_CELL, false, angle, g);
+    drawTile(*drawers.found, x, y, h, h + 4, markCell(cell.type), false, angle, g);
     if (cell.moji == 0) {
         return;
     }
-    drawSprite(g, *drawers.panel, x, y - 3, t.x, t.y, h, h + 2, t.size, t.size + 2, WHITE);
+    drawSprite(g, *drawers.panel, x, y - 3, h, h + 2, t, WHITE);
     int r = h;
     int k = 0;
     if (highlighted && bounce >= 0 && bounce <= 30) {
@@ -149,11 +147,7 @@ void drawSquare(const Drawers& drawers, int sizeClass, const Cell& cell, int cel
         r = static_cast<int>(h * scale);
         k = static_cast<int>((scale * h - h) * 0.5);
     }
-    int glyphX = 0;
-    int glyphY = 0;
-    glyphCell(cell.moji, glyphX, glyphY);
-    drawSprite(0, *drawers.moji, x - k, y - k - 3, glyphX, glyphY, r, r, GLYPH_CELL, GLYPH_CELL,
-               highlighted ? YELLOW : WHITE);
+    drawSprite(0, *drawers.moji, x - k, y - k - 3, r, r, glyphCell(cell.moji), highlighted ? YELLOW : WHITE);
 }
 
 } // namespace BoardCells

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GAME/Cell.h"
+#include "Sequence/SpriteCell.h"
 
 #include <cstdint>
 
@@ -10,8 +11,6 @@ class SpriteDrawer;
 // stage previews of the menus.
 namespace BoardCells {
 
-constexpr int GLYPH_CELL = 194; // glyph cells of the character picture
-constexpr int MARK_CELL = 80;   // square marks
 constexpr int AREA_WIDTH = 530; // the board is centred in this area of the screen
 constexpr int AREA_HEIGHT = 400;
 constexpr int AREA_X = 110;
@@ -19,19 +18,13 @@ constexpr int AREA_Y = 20;
 
 // Cell size in pixels for a size class (1, 2 or 3).
 int cellSize(int sizeClass);
-// Source of the character tile in the panel picture for a square of n cells (1 = a plain square): its corner
-// and its side in the picture (n cells of the class wide; the plain tile for a square larger than any tile of
-// the picture, stretched when drawn).
-struct Tile {
-    int x = 0;
-    int y = 0;
-    int size = 0;
-};
-Tile tile(int sizeClass, int n);
-// Glyph cell of a moji code in the character picture.
-void glyphCell(int moji, int& srcX, int& srcY);
-// Mark of a square's type in the marks picture.
-void markCell(int type, int& srcX, int& srcY);
+// The character tile of the panel picture for a square of n cells (1 = a plain square): n cells of the class
+// wide; the plain tile for a square larger than any tile of the picture, stretched when drawn.
+SpriteCell tile(int sizeClass, int n);
+// The glyph cell of a moji code in the character picture; an empty cell for a code it has no glyph of.
+SpriteCell glyphCell(int moji);
+// The mark of a square's type in the marks picture.
+SpriteCell markCell(int type);
 
 // The screen origin of a board of width x height cells: cell (x, y) lies at (originX + cs * x, originY + cs *
 // y).

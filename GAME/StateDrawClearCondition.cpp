@@ -50,11 +50,7 @@ void StateDrawer::queueNumber(int value, int y, const int* xsFor1, const int* xs
 void StateDrawer::queueObjectTiles(const std::string& object, int x, int y, int step, int& lastY) {
     for (int moji : characters(object)) {
         drawSprite(WHITE, mDrawers->panel1, x, y, Cells::game_panel::TILE_2, WHITE);
-        int gx = 0;
-        int gy = 0;
-        BoardCells::glyphCell(moji, gx, gy);
-        drawSprite(0, mDrawers->moji1, x, y, gx, gy, 40, 40, BoardCells::GLYPH_CELL, BoardCells::GLYPH_CELL,
-                   WHITE);
+        drawSprite(0, mDrawers->moji1, x, y, 40, 40, BoardCells::glyphCell(moji), WHITE);
         lastY = y;
         y += step;
     }

@@ -17,24 +17,6 @@
 
 namespace {
 
-constexpr SpriteCell BIG_DIGITS[] = {Cells::game_clearcond::DIGIT_0, Cells::game_clearcond::DIGIT_1,
-                                     Cells::game_clearcond::DIGIT_2, Cells::game_clearcond::DIGIT_3,
-                                     Cells::game_clearcond::DIGIT_4, Cells::game_clearcond::DIGIT_5,
-                                     Cells::game_clearcond::DIGIT_6, Cells::game_clearcond::DIGIT_7,
-                                     Cells::game_clearcond::DIGIT_8, Cells::game_clearcond::DIGIT_9};
-constexpr SpriteCell SMALL_DIGITS[] = {
-    Cells::game_clearcond::DIGIT_SMALL_0, Cells::game_clearcond::DIGIT_SMALL_1,
-    Cells::game_clearcond::DIGIT_SMALL_2, Cells::game_clearcond::DIGIT_SMALL_3,
-    Cells::game_clearcond::DIGIT_SMALL_4, Cells::game_clearcond::DIGIT_SMALL_5,
-    Cells::game_clearcond::DIGIT_SMALL_6, Cells::game_clearcond::DIGIT_SMALL_7,
-    Cells::game_clearcond::DIGIT_SMALL_8, Cells::game_clearcond::DIGIT_SMALL_9};
-constexpr SpriteCell CHAIN_DIGITS[] = {
-    Cells::game_balloon::CHAIN_DIGIT_0, Cells::game_balloon::CHAIN_DIGIT_1,
-    Cells::game_balloon::CHAIN_DIGIT_2, Cells::game_balloon::CHAIN_DIGIT_3,
-    Cells::game_balloon::CHAIN_DIGIT_4, Cells::game_balloon::CHAIN_DIGIT_5,
-    Cells::game_balloon::CHAIN_DIGIT_6, Cells::game_balloon::CHAIN_DIGIT_7,
-    Cells::game_balloon::CHAIN_DIGIT_8, Cells::game_balloon::CHAIN_DIGIT_9};
-
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
 constexpr std::uint32_t GREY = 0xFF999999u;
 constexpr std::uint32_t BLACK = 0xFF000000u;
@@ -42,7 +24,6 @@ constexpr std::uint32_t BALLOON_INK = 0xFF033547u;
 constexpr std::uint32_t VEIL = 0x99000000u;
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
-constexpr int FACE_CELL = 360;
 constexpr int FACE_SIZE = 260;
 constexpr int FACE_STUCK = 17;
 constexpr int FACE_READY = 16;
@@ -195,11 +176,7 @@ void StateDrawer::queuePieceList(const State& state) {
         const std::uint32_t backdrop =
             locked ? (hand.infinite ? 0xFF990000u : GREY) : (hand.infinite ? 0xFFFF0000u : WHITE);
         drawSprite(backdrop, d.panel1, x, y, Cells::game_panel::TILE_2, WHITE);
-        int gx = 0;
-        int gy = 0;
-        BoardCells::glyphCell(hand.moji, gx, gy);
-        drawSprite(0, d.moji1, x, y, gx, gy, 40, 40, BoardCells::GLYPH_CELL, BoardCells::GLYPH_CELL,
-                   locked ? GREY : WHITE);
+        drawSprite(0, d.moji1, x, y, 40, 40, BoardCells::glyphCell(hand.moji), locked ? GREY : WHITE);
     }
 }
 
@@ -234,13 +211,8 @@ void StateDrawer::queueHolder(const State& state, bool grey) {
     const Pointer& pointer = POINTERS[std::clamp(state.mSizeClass, 1, 3) - 1];
     drawSprite(0, d.holderSelector, hx + pointer.dx, hy + pointer.dy, pointer.width, pointer.height,
                Cells::game_selector::POINTER, color);
-    const BoardCells::Tile tile = BoardCells::tile(state.mSizeClass, 1);
-    drawSprite(WHITE, d.holderPanel, hx, hy, tile.x, tile.y, cs, cs + 2, cs, cs + 2, color);
-    int gx = 0;
-    int gy = 0;
-    BoardCells::glyphCell(state.mHolder.held, gx, gy);
-    drawSprite(0, d.holderMoji, hx, hy, gx, gy, cs, cs, BoardCells::GLYPH_CELL, BoardCells::GLYPH_CELL,
-               color);
+    drawSprite(WHITE, d.holderPanel, hx, hy, cs, cs + 2, BoardCells::tile(state.mSizeClass, 1), color);
+    drawSprite(0, d.holderMoji, hx, hy, cs, cs, BoardCells::glyphCell(state.mHolder.held), color);
 }
 
 void StateDrawer::popupPosition(int minX, int minY, int maxX, int maxY, int& x, int& y) {
@@ -303,19 +275,20 @@ void StateDrawer::queueChain(const State& state) {
         if (timer > 30) {
             const double q = timer / 30.0 - 1.0;
             drawSprite(0, d.balloon, x - static_cast<int>(9.5 * q), 508 - static_cast<int>(11.5 * q),
-                       19 * timer / 30, 23 * timer / 30, CHAIN_DIGITS[digit]);
+                       19 * timer / 30, 23 * timer / 30, Cells::game_balloon::CHAIN_DIGIT[digit]);
         } else {
-            drawSprite(0, d.balloon, x, 508, CHAIN_DIGITS[digit]);
+            drawSprite(0, d.balloon, x, 508, Cells::game_balloon::CHAIN_DIGIT[digit]);
         }
     }
 }
 
 void StateDrawer::queueSmallDigit(int digit, int x, int y, int width, std::uint32_t color) {
-    drawSprite(0, mDrawers->clearCond, x, y, width, SMALL_DIGITS[digit].h, SMALL_DIGITS[digit], color);
+    drawSprite(0, mDrawers->clearCond, x, y, width, Cells::game_clearcond::DIGIT_SMALL[digit].h,
+               Cells::game_clearcond::DIGIT_SMALL[digit], color);
 }
 
 void StateDrawer::queueBigDigit(int digit, int x, int y, std::uint32_t color) {
-    drawSprite(0, mDrawers->clearCond, x, y, BIG_DIGITS[digit], color);
+    drawSprite(0, mDrawers->clearCond, x, y, Cells::game_clearcond::DIGIT[digit], color);
 }
 
 void StateDrawer::queueTime(const State& state) {
@@ -363,8 +336,7 @@ void StateDrawer::flushCommon(bool withPopup) {
 
 void StateDrawer::queueCharacter(int face, int x, int y, const std::string& text, bool withBalloon) {
     Drawers& d = *mDrawers;
-    drawSprite(0, d.portrait, x, y, face % 5 * FACE_CELL, face / 5 * FACE_CELL, FACE_SIZE, FACE_SIZE,
-               FACE_CELL, FACE_CELL);
+    drawSprite(0, d.portrait, x, y, FACE_SIZE, FACE_SIZE, Cells::chara_rinme::FACE[face]);
     if (withBalloon) {
         drawSprite(0, d.balloon, 136, 454, Cells::game_balloon::BALLOON);
         mText->add(GameText::FONT_23, 160, 485, text + "\n", BALLOON_INK);
@@ -417,14 +389,17 @@ void StateDrawer::drawReady(const State& state, const std::string* credit) {
     mText->draw();
 }
 
-void StateDrawer::drawPause(const State& state, int bestScore) {
-    Drawers& d = *mDrawers;
+void StateDrawer::drawVeiledGame(const State& state) {
     queueGameScreen(state, true, holderIsGrey(state));
     queueSwingingCharacter(state, false);
     flushCommon(false);
     mText->draw();
+    fillScreenRect(mDrawers->veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
+}
 
-    fillScreenRect(d.veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
+void StateDrawer::drawPause(const State& state, int bestScore) {
+    Drawers& d = *mDrawers;
+    drawVeiledGame(state);
     drawSprite(0, d.pause, 219, 96, Cells::game_pause::PAUSE_PANEL);
     queueArrow(212 - sway(state.mScreenFrame, 10.0), 134 + 43 * state.mMenuIndex, 55, 39);
     mOverlayText->add(GameText::FONT_28, 360 - 20 * digitsBelow(state.mScore), 370,
@@ -465,15 +440,10 @@ void StateDrawer::drawClear(const State& state) {
     flushCommon(false);
     mText->draw();
 
-    static constexpr SpriteCell LETTERS[] = {
-        Cells::game_pause::CLEAR_LETTER_0, Cells::game_pause::CLEAR_LETTER_1,
-        Cells::game_pause::CLEAR_LETTER_2, Cells::game_pause::CLEAR_LETTER_3,
-        Cells::game_pause::CLEAR_LETTER_4, Cells::game_pause::CLEAR_LETTER_5,
-        Cells::game_pause::CLEAR_LETTER_6, Cells::game_pause::CLEAR_LETTER_7};
     static constexpr int DEST_X[] = {79, 167, 255, 339, 426, 513, 593, 680};
     for (int k = 0; k < 8; ++k) {
         const int y = 170 + static_cast<int>(15.0 * std::sin(f / 20.0 + k / std::numbers::pi));
-        drawSprite(0, d.pause, DEST_X[k], y, LETTERS[k]);
+        drawSprite(0, d.pause, DEST_X[k], y, Cells::game_pause::CLEAR_LETTER[k]);
     }
     drawSprite(0, d.pause, 215, 282, Cells::game_pause::CLEAR_PANEL);
     drawSprite(0, d.pause, 165, 390, Cells::game_pause::CLEAR_MENU);
@@ -488,12 +458,7 @@ void StateDrawer::drawClear(const State& state) {
 
 void StateDrawer::drawViewDic(const State& state) {
     Drawers& d = *mDrawers;
-    queueGameScreen(state, true, holderIsGrey(state));
-    queueSwingingCharacter(state, false);
-    flushCommon(false);
-    mText->draw();
-
-    fillScreenRect(d.veil, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL);
+    drawVeiledGame(state);
     drawSprite(0, d.dic1, 167, 50, Cells::game_dic::FRAME);
     // Frame rows: header and footer above the list text, the body under it.
     struct Row {

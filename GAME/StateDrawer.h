@@ -77,6 +77,8 @@ private:
     bool holderIsGrey(const State& state) const;
     void queueCharacter(int face, int x, int y, const std::string& text, bool withBalloon);
     void queueSwingingCharacter(const State& state, bool stuckShows);
+    // The game screen under an overlay menu: drawn, then darkened.
+    void drawVeiledGame(const State& state);
     void queueArrow(int x, int y, int width, int height);
     void queueSmallDigit(int digit, int x, int y, int width, std::uint32_t color);
     void queueBigDigit(int digit, int x, int y, std::uint32_t color);

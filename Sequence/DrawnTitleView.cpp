@@ -17,12 +17,6 @@ namespace Sequence {
 
 namespace {
 
-constexpr SpriteCell DIGITS[] = {Cells::sequence_title::DIGIT_0, Cells::sequence_title::DIGIT_1,
-                                 Cells::sequence_title::DIGIT_2, Cells::sequence_title::DIGIT_3,
-                                 Cells::sequence_title::DIGIT_4, Cells::sequence_title::DIGIT_5,
-                                 Cells::sequence_title::DIGIT_6, Cells::sequence_title::DIGIT_7,
-                                 Cells::sequence_title::DIGIT_8, Cells::sequence_title::DIGIT_9};
-
 void fill(SpriteDrawer& drawer, std::uint32_t color) {
     const VuroZiv::Framework framework = VuroZiv::Framework::instance();
     fillScreenRect(drawer, framework.width(), framework.height(), color);
@@ -147,7 +141,7 @@ private:
                    Cells::sequence_title::BADGE);
         const int y = dy + (story ? 325 : 375);
         for (const BadgeDigit& d : badgeDigits(percent, dx + (story ? 563 : 558))) {
-            drawSprite(0, *mDrawer, d.x, y, DIGITS[d.digit]);
+            drawSprite(0, *mDrawer, d.x, y, Cells::sequence_title::DIGIT[d.digit]);
         }
     }
 

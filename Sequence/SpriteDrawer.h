@@ -61,6 +61,10 @@ inline void drawSprite(std::uint32_t backdropMask, SpriteDrawer& drawer, int x, 
 // drop shadow: 8 pixels right, 12 down, 4 pixels shorter.
 void drawTile(SpriteDrawer& drawer, int x, int y, int srcX, int srcY, int width, int height, int srcWidth,
               int srcHeight, bool shadow, double angle, std::uint32_t color);
+inline void drawTile(SpriteDrawer& drawer, int x, int y, int width, int height, const SpriteCell& cell,
+                     bool shadow, double angle, std::uint32_t color) {
+    drawTile(drawer, x, y, cell.x, cell.y, width, height, cell.w, cell.h, shadow, angle, color);
+}
 
 // An untextured rectangle from the screen's top-left corner (fades, darkening).
 void fillScreenRect(SpriteDrawer& drawer, int width, int height, std::uint32_t color);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Sequence/SpriteCell.h"
+
 #include <cstdint>
 #include <vector>
 
 struct ClearType;
+class SpriteDrawer;
 
 namespace Sequence::Free {
 
@@ -12,7 +15,7 @@ struct SentencePiece {
     enum Sheet { CLEARCOND, PANEL, MOJI };
     Sheet sheet;
     int x, y;
-    int srcX, srcY, srcWidth, srcHeight;
+    SpriteCell cell;
     int width, height; // on the screen
     std::uint32_t color;
     bool backdrop; // an opaque backing under a piece tile
@@ -21,5 +24,8 @@ struct SentencePiece {
 // The sentence that tells a stage's clear condition, word pictures, numbers and object tiles left to right
 // from x = 17. A type outside 1 ... 6 gives no sentence.
 std::vector<SentencePiece> clearSentence(const ClearType& clear);
+// Queues the sentence's pieces on the drawers of their sheets.
+void drawClearSentence(const ClearType& clear, SpriteDrawer& clearCond, SpriteDrawer& panel,
+                       SpriteDrawer& moji);
 
 } // namespace Sequence::Free

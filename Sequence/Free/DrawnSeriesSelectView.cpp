@@ -23,17 +23,7 @@ namespace {
 constexpr std::uint32_t TEXT_COLOR = 0xFF033547u;
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
 
-constexpr SpriteCell SERIES_ROWS[] = {
-    Cells::sequence_free::SERIES_1, Cells::sequence_free::SERIES_2, Cells::sequence_free::SERIES_3,
-    Cells::sequence_free::SERIES_4, Cells::sequence_free::SERIES_5, Cells::sequence_free::SERIES_6,
-    Cells::sequence_free::SERIES_7, Cells::sequence_free::SERIES_8, Cells::sequence_free::SERIES_9};
-constexpr SpriteCell SCORE_DIGITS[] = {
-    Cells::sequence_free::SCORE_DIGIT_0, Cells::sequence_free::SCORE_DIGIT_1,
-    Cells::sequence_free::SCORE_DIGIT_2, Cells::sequence_free::SCORE_DIGIT_3,
-    Cells::sequence_free::SCORE_DIGIT_4, Cells::sequence_free::SCORE_DIGIT_5,
-    Cells::sequence_free::SCORE_DIGIT_6, Cells::sequence_free::SCORE_DIGIT_7,
-    Cells::sequence_free::SCORE_DIGIT_8, Cells::sequence_free::SCORE_DIGIT_9};
-static_assert(std::size(SERIES_ROWS) == SelectMenu::SERIES_NUMBER);
+static_assert(std::size(Cells::sequence_free::SERIES.cells) == SelectMenu::SERIES_NUMBER);
 
 class DrawnSeriesSelectView : public SeriesSelectView {
 public:
@@ -90,7 +80,8 @@ public:
 
         drawSprite(0, *mFront, static_cast<int>(335 * t + 479), 24, Cells::sequence_free::SERIES_PANEL);
         for (int i = 0; i < SelectMenu::SERIES_NUMBER; ++i) {
-            drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i, SERIES_ROWS[i]);
+            drawSprite(0, *mFront, static_cast<int>(335 * t + 502), 67 + 51 * i,
+                       Cells::sequence_free::SERIES[i + 1]);
             if (screen.isSeriesCleared(i)) {
                 drawSprite(0, *mFront, static_cast<int>(335 * t + 505), 71 + 51 * i,
                            Cells::sequence_free::SERIES_CLEARED);
@@ -104,7 +95,7 @@ public:
         drawSprite(0, *mFront, 5, 4, Cells::sequence_free::HEADER_BAR, 0xFFB5DBFFu);
         drawSprite(0, *mFront, 5, 529, Cells::sequence_free::HEADER_BAR, 0xFFB5DBFFu);
         drawSprite(0, *mFront, 48, 9, Cells::sequence_free::HEADER_TITLE);
-        drawSprite(0, *mFront, 492, 13, SERIES_ROWS[series]);
+        drawSprite(0, *mFront, 492, 13, Cells::sequence_free::SERIES[series + 1]);
         if (grid && screen.stageCount() > 20 && frame % 70 < 50) {
             if (rowsHiddenAbove(menu.scroll())) {
                 drawSprite(0, *mFront, 584, 73, Cells::sequence_free::ARROW_UP);
@@ -165,10 +156,8 @@ private:
             const bool scored = save.getScore(entry.stageNumber()) != 0;
             drawSprite(0, *mBack, x, y, Cells::sequence_free::CARD, scored ? WHITE : 0xFF8FA1C7u);
             if (screen.isStageUnlocked(i)) {
-                int sx = 0;
-                int sy = 0;
-                thumbCell(entry.stageNumber(), sx, sy);
-                drawSprite(0, *mThumbs, x + 2, y + 2, sx, sy, 86, 76, 86, 76);
+                drawSprite(0, *mThumbs, x + 2, y + 2,
+                           thumbCell(mThumbs.index() - Tex::THUMBS_1, entry.stageNumber()));
             } else {
                 drawSprite(0, *mBack, x + 2, y + 2, Cells::sequence_free::LOCK);
             }
@@ -187,26 +176,20 @@ private:
         const StageEntry& entry = *selected;
         const int k = characterCell(screen.menu().series(), entry);
         if (k >= 0 && mChara) {
-            drawSprite(0, *mChara, -50, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
+            drawSprite(0, *mChara, -50, 295, characterSheetCell(mChara.index() - Tex::FREE_CHARA_1, k));
         }
         mText->add(29, 105, difficultyName(entry), TEXT_COLOR);
         if (!isUnlocked(entry, screen.unlockLevel())) {
             return;
         }
         mText->add(120, 105, entry.name, TEXT_COLOR);
-        for (const SentencePiece& piece : clearSentence(entry.clearType)) {
-            SpriteDrawer& drawer = piece.sheet == SentencePiece::PANEL  ? *mPanel
-                                   : piece.sheet == SentencePiece::MOJI ? *mMoji
-                                                                        : *mClearCond;
-            drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, drawer, piece.x, piece.y, piece.srcX, piece.srcY,
-                       piece.width, piece.height, piece.srcWidth, piece.srcHeight, piece.color);
-        }
+        drawClearSentence(entry.clearType, *mClearCond, *mPanel, *mMoji);
         drawSprite(0, *mFront, 180, 472, Cells::sequence_free::SCORE_LABEL);
         // Right-aligned: the last digit at x = 350, the others 13 pixels apart to its left.
         int value = mServices.saveData().getScore(entry.stageNumber());
         int x = 350;
         do {
-            drawSprite(0, *mFront, x, 490, SCORE_DIGITS[value % 10]);
+            drawSprite(0, *mFront, x, 490, Cells::sequence_free::SCORE_DIGIT[value % 10]);
             value /= 10;
             x -= 13;
         } while (value > 0);

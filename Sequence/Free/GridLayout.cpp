@@ -1,7 +1,12 @@
 #include "Sequence/Free/GridLayout.h"
 
+#include "Sequence/Free/SelectMenu.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/Stage/StageEntry.h"
+#include "SpriteCells.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Sequence::Free {
 
@@ -19,9 +24,16 @@ void cardPosition(const CardPlace& place, double t, int& x, int& y) {
     y = 95 + 83 * place.row;
 }
 
-void thumbCell(int stageNumber, int& srcX, int& srcY) {
-    srcX = 86 * (stageNumber % 10);
-    srcY = 76 * (stageNumber / 10 % 10);
+SpriteCell thumbCell(int series, int stageNumber) {
+    static constexpr SpriteFamily<100> CARDS[] = {
+        Cells::sequence_thumbs_1::STG, Cells::sequence_thumbs_2::STG, Cells::sequence_thumbs_3::STG,
+        Cells::sequence_thumbs_4::STG, Cells::sequence_thumbs_5::STG, Cells::sequence_thumbs_6::STG,
+        Cells::sequence_thumbs_7::STG, Cells::sequence_thumbs_8::STG, Cells::sequence_thumbs_9::STG};
+    static_assert(std::size(CARDS) == SelectMenu::SERIES_NUMBER);
+    const int i = series < 0                            ? 0
+                  : series >= SelectMenu::SERIES_NUMBER ? SelectMenu::SERIES_NUMBER - 1
+                                                        : series;
+    return CARDS[i][stageNumber];
 }
 
 int characterCell(int series, const StageEntry& entry) {
@@ -30,6 +42,13 @@ int characterCell(int series, const StageEntry& entry) {
         return entry.chara >= 83 && entry.chara <= 123 ? entry.chara - 83 : -1;
     }
     return entry.stageNumber() / 10 % 10;
+}
+
+SpriteCell characterSheetCell(int series, int number) {
+    // A sheet past the eighth is cut like the eighth.
+    return familyCell(std::min(series, 7), number, Cells::chara_free1::CHARA, Cells::chara_free2::CHARA,
+                      Cells::chara_free3::CHARA, Cells::chara_free4::CHARA, Cells::chara_free5::CHARA,
+                      Cells::chara_free6::CHARA, Cells::chara_free7::CHARA, Cells::chara_free8::CHARA);
 }
 
 bool rowsHiddenAbove(int scroll) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sequence/SpriteCell.h"
+
 namespace Sequence {
 class SaveData;
 struct StageEntry;
@@ -18,11 +20,12 @@ CardPlace cardPlace(int index, int scroll);
 // The card's top-left corner with the grid slid in by t (0 in the series list, 1 in the stage grid).
 void cardPosition(const CardPlace& place, double t, int& x, int& y);
 
-// The stage's picture in its series' sheet of 86 x 76 cells: the number's last digit is the column, the one
-// before it the row.
-void thumbCell(int stageNumber, int& srcX, int& srcY);
-// The cell (0 ... 15) of the 4-column character sheet beside a stage, or -1 for none.
+// The stage's card in the card sheet of series (0 ... 8); an empty cell for a stage the sheet has no card of.
+SpriteCell thumbCell(int series, int stageNumber);
+// The number of the cell of the series' character sheet shown beside a stage, or -1 for none.
 int characterCell(int series, const StageEntry& entry);
+// That cell of the character sheet of series (0 ... 7); an empty cell for a number the sheet has none of.
+SpriteCell characterSheetCell(int series, int number);
 // Whether the grid hides rows above or below its five.
 bool rowsHiddenAbove(int scroll);
 bool rowsHiddenBelow(int count, int scroll);

@@ -40,13 +40,20 @@ constexpr SpriteCell CLOSED_CHAPTER_ROWS[] = {
     Cells::sequence_story::CHAPTER_1,        Cells::sequence_story::CHAPTER_2_CLOSED,
     Cells::sequence_story::CHAPTER_3_CLOSED, Cells::sequence_story::CHAPTER_4_CLOSED,
     Cells::sequence_story::CHAPTER_5_CLOSED, Cells::sequence_story::CHAPTER_6_CLOSED};
-constexpr SpriteCell SCORE_DIGITS[] = {
-    Cells::sequence_story::SCORE_DIGIT_0, Cells::sequence_story::SCORE_DIGIT_1,
-    Cells::sequence_story::SCORE_DIGIT_2, Cells::sequence_story::SCORE_DIGIT_3,
-    Cells::sequence_story::SCORE_DIGIT_4, Cells::sequence_story::SCORE_DIGIT_5,
-    Cells::sequence_story::SCORE_DIGIT_6, Cells::sequence_story::SCORE_DIGIT_7,
-    Cells::sequence_story::SCORE_DIGIT_8, Cells::sequence_story::SCORE_DIGIT_9};
 static_assert(std::size(CHAPTER_ROWS) == StoryBoard::CHAPTERS);
+// The one picture of each scene background sheet, and the faces of each partner's sheet, in the order of
+// their textures.
+constexpr SpriteCell SCENE_BACKS[] = {
+    Cells::sequence_storyback_storyback0::BACK, Cells::sequence_storyback_storyback1::BACK,
+    Cells::sequence_storyback_storyback2::BACK, Cells::sequence_storyback_storyback3::BACK,
+    Cells::sequence_storyback_storyback4::BACK, Cells::sequence_storyback_storyback5::BACK,
+    Cells::sequence_storyback_storyback6::BACK, Cells::sequence_storyback_storyback7::BACK};
+static_assert(std::size(SCENE_BACKS) == Tex::PARTNER_1 - Tex::SCENE_BACK_0);
+constexpr SpriteFamily<8> PARTNER_FACES[] = {Cells::chara_01sobe::FACE,    Cells::chara_02karuno::FACE,
+                                             Cells::chara_03yuchika::FACE, Cells::chara_04tamikaze::FACE,
+                                             Cells::chara_05horone::FACE,  Cells::chara_06penji::FACE,
+                                             Cells::chara_07rokube::FACE};
+static_assert(std::size(PARTNER_FACES) == Tex::ILLUST_1 - Tex::PARTNER_1);
 
 std::uint32_t withAlpha(int alpha, std::uint32_t rgb) {
     return static_cast<std::uint32_t>(alpha & 0xFF) << 24 | (rgb & 0xFFFFFFu);
@@ -82,9 +89,11 @@ public:
         const ScenePictures pictures = scenePictures(scene);
         mSceneFrame = drawer(Tex::STORY);
         mBackground = drawer(pictures.background);
+        mBackgroundCell = SCENE_BACKS[pictures.background - Tex::SCENE_BACK_0];
         mSceneBox = drawer(Tex::STORY);
         mProtagonist = drawer(Tex::PORTRAIT);
         mPartner = drawer(pictures.partner);
+        mPartnerFaces = &PARTNER_FACES[pictures.partner - Tex::PARTNER_1];
         mSceneText = std::make_unique<ScreenText>(24);
         mSceneTitle = drawer(Tex::SCENE_TITLE);
     }
@@ -146,8 +155,8 @@ private:
             if (locked) {
                 drawSprite(0, *mBack, card.x + 2, card.y + 3, Cells::sequence_story::LOCKED_CARD);
             } else if (entry) {
-                const Point cell = thumbnailCell(entry->stageNumber());
-                drawSprite(0, *mThumbs, card.x + 2, card.y + 3, cell.x, cell.y, 86, 76, 86, 76);
+                drawSprite(0, *mThumbs, card.x + 2, card.y + 3,
+                           Cells::sequence_thumbs_10::STG[entry->stageNumber()]);
             }
             if (gridAtRest && slot == board.slot) {
                 drawSprite(0, *mFront, card.x - 6, card.y - 6, Cells::sequence_story::CARD_GLOW,
@@ -162,24 +171,18 @@ private:
             return;
         }
         mText->add(54, 105, entry->name, TEXT_COLOR);
-        for (const Free::SentencePiece& piece : Free::clearSentence(entry->clearType)) {
-            SpriteDrawer& d = piece.sheet == Free::SentencePiece::PANEL  ? *mPanel
-                              : piece.sheet == Free::SentencePiece::MOJI ? *mMoji
-                                                                         : *mClearCond;
-            drawSprite(piece.backdrop ? 0xFFFFFFFFu : 0u, d, piece.x, piece.y, piece.srcX, piece.srcY,
-                       piece.width, piece.height, piece.srcWidth, piece.srcHeight, piece.color);
-        }
+        Free::drawClearSentence(entry->clearType, *mClearCond, *mPanel, *mMoji);
         drawSprite(0, *mBack, 40, 472, Cells::sequence_story::SCORE_LABEL);
         int value = mServices.saveData().getScore(entry->stageNumber());
         int x = 220;
         do {
-            drawSprite(0, *mBack, x, 490, SCORE_DIGITS[value % 10]);
+            drawSprite(0, *mBack, x, 490, Cells::sequence_story::SCORE_DIGIT[value % 10]);
             value /= 10;
             x -= 13;
         } while (value > 0);
         const bool towerTop = board.chapter == StoryBoard::CHAPTERS - 1 && board.slot > StoryBoard::CENTRE;
         const int k = characterCell(entry->stageNumber(), towerTop);
-        drawSprite(0, *mChara, 200, 295, 250 * (k % 4), 250 * (k / 4), 250, 250, 250, 250);
+        drawSprite(0, *mChara, 200, 295, Cells::chara_storychara::CHARA[k]);
         drawSprite(0, *mFront, 370, 385, Cells::sequence_story::MEMO_BALLOON);
         mMemo->add(420, 420, entry->memo, TEXT_COLOR);
     }
@@ -196,8 +199,8 @@ private:
         drawSprite(0, *mBack, grid.x, grid.y, Cells::sequence_story::GRID_PANEL);
         const Point centre = centreCellPosition(t);
         drawSprite(0, *mBack, centre.x, centre.y, Cells::sequence_story::CARD);
-        const Point count = clearedCountCell(board.clearedInChapter(board.chapter + 1));
-        drawSprite(0, *mBack, centre.x + 3, centre.y + 3, count.x, count.y, 85, 75, 85, 75);
+        drawSprite(0, *mBack, centre.x + 3, centre.y + 3,
+                   Cells::sequence_story::COUNT[board.clearedInChapter(board.chapter + 1)]);
         if (cardsShown) {
             drawCards(board, t, gridAtRest);
         }
@@ -254,7 +257,7 @@ private:
             const std::uint32_t pieces = withAlpha(alpha.pieces, WHITE);
             fillScreenRect(*mSceneFrame, 800, 600, withAlpha(alpha.veil, 0));
             drawSprite(0, *mSceneFrame, 83, 65, Cells::sequence_story::SCENE_FRAME, pieces);
-            drawSprite(0, *mBackground, 98, 80, 0, 0, 600, 450, 600, 450, withAlpha(alpha.background, WHITE));
+            drawSprite(0, *mBackground, 98, 80, mBackgroundCell, withAlpha(alpha.background, WHITE));
             drawSprite(0, *mSceneBox, 123, 350, Cells::sequence_story::TEXT_BOX, pieces);
             const int speaker = d.currentSpeaker();
             const SceneLine* line = d.currentLine();
@@ -266,13 +269,13 @@ private:
             }
             if (d.protagonistFace >= 0) {
                 const Point shift = speaker == PROTAGONIST ? offset : Point{0, 0};
-                drawSprite(0, *mProtagonist, 390 + shift.x, 100 + shift.y, 360 * (d.protagonistFace % 5),
-                           360 * (d.protagonistFace / 5), 360, 360, 360, 360, pieces);
+                drawSprite(0, *mProtagonist, 390 + shift.x, 100 + shift.y,
+                           Cells::chara_rinme::FACE[d.protagonistFace], pieces);
             }
             if (d.partnerFace >= 0) {
                 const Point shift = speaker != PROTAGONIST && speaker != NARRATION ? offset : Point{0, 0};
-                drawSprite(0, *mPartner, 50 + shift.x, 100 + shift.y, 360 * d.partnerFace, 0, 360, 360, 360,
-                           360, pieces);
+                drawSprite(0, *mPartner, 50 + shift.x, 100 + shift.y, (*mPartnerFaces)[d.partnerFace],
+                           pieces);
             }
             if (line) {
                 mSceneText->add(150, 410, line->word, withAlpha(alpha.pieces, TEXT_COLOR));
@@ -280,7 +283,7 @@ private:
         }
         if (d.introCount > 0) {
             fillScreenRect(*mSceneTitle, 800, 600, withAlpha(card.veilAlpha, 0));
-            drawSprite(0, *mSceneTitle, 170, 265, 0, 35 * scene, 454, 35, 454, 35,
+            drawSprite(0, *mSceneTitle, 170, 265, Cells::sequence_storyback_storytitle::TITLE[scene],
                        withAlpha(card.titleAlpha, WHITE));
         }
         mSceneFrame->draw();
@@ -299,6 +302,8 @@ private:
     PictureDrawer mBack, mFront, mThumbs, mChara, mClearCond, mPanel, mMoji, mSelector;
     std::unique_ptr<ScreenText> mText, mMemo;
     std::unique_ptr<SpriteDrawer> mSceneFrame, mBackground, mSceneBox, mProtagonist, mPartner, mSceneTitle;
+    SpriteCell mBackgroundCell = SCENE_BACKS[0];
+    const SpriteFamily<8>* mPartnerFaces = &PARTNER_FACES[0];
     std::unique_ptr<ScreenText> mSceneText;
     std::unique_ptr<SpriteDrawer> mIllust;
     IllustCells mIllustCells = ILLUST1;

@@ -44,14 +44,6 @@ Point stageCursorPosition(int slot, unsigned frameCount) {
     return {static_cast<int>(440 + 93 * (slot % 3) - q), static_cast<int>(91 + 83 * (slot / 3) - q)};
 }
 
-Point clearedCountCell(int cleared) {
-    return {698 + 85 * (cleared % 3), 562 + 75 * (cleared / 3)};
-}
-
-Point thumbnailCell(int stageNumber) {
-    return {86 * (stageNumber % 10), 76 * ((stageNumber / 10) % 10)};
-}
-
 int characterCell(int stageNumber, bool lastChapterSecondHalf) {
     return lastChapterSecondHalf ? 7 : (stageNumber / 10) % 10;
 }

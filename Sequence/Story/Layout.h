@@ -20,12 +20,8 @@ int chapterColumnX(
 double cursorSwing(unsigned frameCount);
 Point chapterCursorPosition(int chapter, unsigned frameCount);
 Point stageCursorPosition(int slot, unsigned frameCount);
-// The cleared-count digit cell (0 ... 8) on the grid's centre.
-Point clearedCountCell(int cleared);
-// A stage's picture in the story thumbnail sheet of 86 x 76 cells.
-Point thumbnailCell(int stageNumber);
-// The character beside a stage: a cell of the 4-column sheet of 250 x 250 pictures. The last chapter's second
-// half, after its turn, has a partner of its own.
+// The character beside a stage: the number of its cell in the story's character sheet. The last chapter's
+// second half, after its turn, has a partner of its own.
 int characterCell(int stageNumber, bool lastChapterSecondHalf);
 
 // A scene's title card and what lies behind it, by the intro counter (180 down to 0). Alphas 0 ... 255.

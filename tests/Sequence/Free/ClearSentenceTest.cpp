@@ -19,8 +19,8 @@ void expectPieces(const std::vector<SentencePiece>& pieces, const std::vector<Wh
         EXPECT_EQ(pieces[i].sheet, expected[i].sheet) << "piece " << i;
         EXPECT_EQ(pieces[i].x, expected[i].x) << "piece " << i;
         EXPECT_EQ(pieces[i].y, expected[i].y) << "piece " << i;
-        EXPECT_EQ(pieces[i].srcX, expected[i].srcX) << "piece " << i;
-        EXPECT_EQ(pieces[i].srcY, expected[i].srcY) << "piece " << i;
+        EXPECT_EQ(pieces[i].cell.x, expected[i].srcX) << "piece " << i;
+        EXPECT_EQ(pieces[i].cell.y, expected[i].srcY) << "piece " << i;
     }
 }
 
@@ -66,7 +66,7 @@ TEST(ClearSentence, TwoLettersOrMoreIsOneWordPicture) {
                                                         {C, 123, 548, 47, 126},
                                                         {C, 143, 548, 47, 156}});
     EXPECT_EQ(pieces[3].width, 20);
-    EXPECT_EQ(pieces[3].srcWidth, 24);
+    EXPECT_EQ(pieces[3].cell.w, 24);
 }
 
 TEST(ClearSentence, ObjectsAreTilesWithGlyphsJoinedByCommas) {
@@ -94,10 +94,10 @@ TEST(ClearSentence, ObjectsAreTilesWithGlyphsJoinedByCommas) {
     expectPieces({pieces.begin(), pieces.begin() + static_cast<long>(head.size())}, head);
     EXPECT_TRUE(pieces[0].backdrop);
     EXPECT_EQ(pieces[1].width, 40);
-    EXPECT_EQ(pieces[1].srcWidth, 194);
+    EXPECT_EQ(pieces[1].cell.w, 194);
     // The special-length words (x += 133) have no closing pair; then the count, without its number.
     const SentencePiece& last = pieces.back();
-    EXPECT_EQ(last.srcY, 62);
+    EXPECT_EQ(last.cell.y, 62);
     EXPECT_EQ(last.x, 172 + 90 + 133 + 35 + 64);
 }
 
@@ -108,7 +108,7 @@ TEST(ClearSentence, FixedSentencesAndUnknownTypes) {
     EXPECT_EQ(clearSentence(clear).back().x, 306);
     clear.type = ClearType::FILL_STARS;
     EXPECT_EQ(clearSentence(clear).size(), 9u);
-    EXPECT_EQ(clearSentence(clear)[4].srcY, 188);
+    EXPECT_EQ(clearSentence(clear)[4].cell.y, 188);
     clear.type = 7;
     EXPECT_TRUE(clearSentence(clear).empty());
     clear.type = 0;

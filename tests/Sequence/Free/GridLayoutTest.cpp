@@ -20,14 +20,17 @@ StageEntry entryOf(const char* number, const char* difficulty = "E", int chara =
 
 TEST(GridLayout, ThumbnailCellByStageNumber) {
     struct Case {
-        int number, x, y;
+        int series, number, x, y, w;
     };
-    for (const Case& c : {Case{123, 258, 152}, Case{100, 0, 0}, Case{199, 774, 684}, Case{910, 0, 76}}) {
-        int x = -1;
-        int y = -1;
-        thumbCell(c.number, x, y);
-        EXPECT_EQ(x, c.x) << c.number;
-        EXPECT_EQ(y, c.y) << c.number;
+    for (const Case& c : {Case{0, 123, 258, 152, 86}, Case{0, 100, 0, 0, 86}, Case{0, 199, 774, 684, 86},
+                          Case{8, 910, 0, 76, 86},
+                          // a stage of another series has no card in this sheet
+                          Case{0, 250, 0, 0, 0}, Case{1, 199, 0, 0, 0}}) {
+        const SpriteCell cell = thumbCell(c.series, c.number);
+        EXPECT_EQ(cell.picture, "sequence/thumbs/" + std::to_string(c.series + 1) + ".dds") << c.number;
+        EXPECT_EQ(cell.x, c.x) << c.number;
+        EXPECT_EQ(cell.y, c.y) << c.number;
+        EXPECT_EQ(cell.w, c.w) << c.number;
     }
 }
 
@@ -120,6 +123,12 @@ TEST(GridLayout, CharacterCell) {
     EXPECT_EQ(characterCell(7, entryOf("805", "E", 123)), 40);
     EXPECT_EQ(characterCell(7, entryOf("805", "E", 82)), -1);
     EXPECT_EQ(characterCell(7, entryOf("805", "E", 124)), -1);
+    // the cell in the series' own sheet: ten in the first seven, the stages' 41 characters in the eighth
+    EXPECT_EQ(characterSheetCell(0, 9).picture, "chara/free1.dds");
+    EXPECT_EQ(characterSheetCell(0, 9).y, 500);
+    EXPECT_EQ(characterSheetCell(0, 10).w, 0);
+    EXPECT_EQ(characterSheetCell(7, 40).picture, "chara/free8.dds");
+    EXPECT_EQ(characterSheetCell(7, 40).y, 2500);
 }
 
 } // namespace

@@ -182,10 +182,8 @@ TEST(StoryLayout, ChapterScreenSlides) {
     EXPECT_EQ(detailPanelPosition(0.0), (Point{-362, 97}));
     EXPECT_EQ(chapterColumnX(slideRatio(20)), 450);
     EXPECT_EQ(chapterColumnX(slideRatio(0)), 815);
-    EXPECT_EQ(thumbnailCell(1047), (Point{602, 304}));
     EXPECT_EQ(characterCell(1063, false), 6);
     EXPECT_EQ(characterCell(1066, true), 7);
-    EXPECT_EQ(clearedCountCell(8), (Point{868, 712}));
 }
 
 } // namespace

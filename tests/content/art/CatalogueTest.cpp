@@ -80,6 +80,38 @@ TEST(Catalogue, EveryCellLiesInsideItsPicture) {
     }
 }
 
+// Cells whose ids end in a number are also looked up by that number; a number the catalogue has no cell for
+// (a gap in the family or past its ends) gives an empty cell of the same picture.
+TEST(Catalogue, NumberedCellsByTheirNumber) {
+    struct Case {
+        SpriteCell looked;
+        const char* picture;
+        const char* id; // nullptr: no such cell
+    } cases[] = {
+        {Cells::sequence_thumbs_10::STG[1011], "sequence/thumbs/10.dds", "stg1011"},
+        {Cells::sequence_thumbs_10::STG[1068], "sequence/thumbs/10.dds", "stg1068"},
+        {Cells::sequence_thumbs_10::STG[1019], "sequence/thumbs/10.dds", nullptr},
+        {Cells::sequence_thumbs_10::STG[1010], "sequence/thumbs/10.dds", nullptr},
+        {Cells::sequence_thumbs_10::STG[1069], "sequence/thumbs/10.dds", nullptr},
+        {Cells::chara_rinme::FACE[19], "chara/rinme.dds", "face-19"},
+        {Cells::chara_rinme::FACE[-1], "chara/rinme.dds", nullptr},
+        {Cells::chara_storychara::CHARA[1], "chara/storychara.dds", "chara-1"},
+        {Cells::chara_storychara::CHARA[0], "chara/storychara.dds", nullptr},
+        {Cells::game_clearcond::DIGIT_SMALL[7], "game/clearcond.dds", "digit-small-7"},
+    };
+    for (const Case& c : cases) {
+        const SpriteCell& g = c.looked;
+        EXPECT_EQ(g.picture, c.picture);
+        if (!c.id) {
+            EXPECT_EQ(std::tie(g.x, g.y, g.w, g.h), std::make_tuple(0, 0, 0, 0)) << c.picture;
+            continue;
+        }
+        const Cell* cell = catalogue().findCell(c.picture, c.id);
+        ASSERT_NE(cell, nullptr) << c.id;
+        EXPECT_EQ(std::tie(g.x, g.y, g.w, g.h), std::tie(cell->x, cell->y, cell->w, cell->h)) << c.id;
+    }
+}
+
 // Overlapping cells must mean the same thing, or one is a column (or a whole picture) that holds the other.
 // Touching rows of marks overlap by a few pixels; overlaps under a tenth of the smaller cell are left alone.
 TEST(Catalogue, NoTwoMeaningsShareACell) {
