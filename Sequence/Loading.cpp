@@ -22,10 +22,20 @@ std::function<Child*()>& firstScreen() {
     static std::function<Child*()> factory;
     return factory;
 }
+
+std::vector<int>& pictures() {
+    static std::vector<int> list;
+    return list;
+}
 } // namespace
 
-void setFirstScreen(std::function<Child*()> factory) {
+void setFirstScreen(std::function<Child*()> factory, std::span<const int> pictures) {
     firstScreen() = std::move(factory);
+    Sequence::pictures().assign(pictures.begin(), pictures.end());
+}
+
+const std::vector<int>& firstScreenPictures() {
+    return pictures();
 }
 
 Child* makeFirstScreen() {
@@ -40,6 +50,9 @@ Base* Loading::update(Parent* parent) {
     if (!mLoaded) {
         // The first frame waits for the title picture; the dictionary is left alone in this frame.
         mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(Tex::TITLE));
+        for (int picture : firstScreenPictures()) {
+            parent->textureBank().request(picture);
+        }
         mLoaded = true;
     } else if (parent->dictionary().loadStep()) {
         mDone = true;
