@@ -48,7 +48,10 @@ void TextureBank::release(int index) {
 VuroZiv::Graphics::Texture& TextureBank::get(int index) {
     VuroZiv::Graphics::Texture& texture = entry(index);
     if (!texture.isReady()) {
-        request(index);
+        // A picture on its way is waited for, not asked for again: its decoding may be under way.
+        if (!texture) {
+            request(index);
+        }
         while (!texture.isReady()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
