@@ -11,6 +11,7 @@
 #include <VuroZiv/FileIO/InFile.h>
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Moji.h>
+#include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Trace.h>
 #include <VuroZiv/WindowCreator.h>
 
@@ -54,8 +55,9 @@ void keepWindowSettings() {
 
 // Before the window: the root starts the dictionary's reads and reads the save, and the title picture, which
 // the first frame waits for, is read and handed to the picture decoder, so that both go on while the window
-// and its drawing context are made.
+// and its drawing context are made; so does the look-up of the one face every text is drawn in.
 void prepareGame() {
+    VuroZiv::Scene::Font::prepareFace(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), false, false, false);
     const VuroZiv::FileIO::InFile title = VuroZiv::FileIO::InFile::create(TextureBank::path(Tex::TITLE));
     Parent::create();
     while (!title.isFinished()) {
