@@ -2,6 +2,7 @@
 #include "Sequence/CommandLine.h"
 #include "Sequence/Parent.h"
 #include "Sequence/PlayerSettings.h"
+#include "Sequence/ScreenServices.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
 #include "Sequence/TextureBank.h"
@@ -71,6 +72,7 @@ void prepareGame() {
 // The root goes first: its destruction writes the save file. Then the voices and their refill threads.
 void releaseGame() {
     Parent::destroy();
+    rootScreenServices().readStagesAhead({});
     delete gSoundPlayer;
     gSoundPlayer = nullptr;
     keepWindowSettings();
