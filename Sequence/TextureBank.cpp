@@ -30,12 +30,11 @@ const VuroZiv::Graphics::Texture& TextureBank::entry(int index) const {
 
 void TextureBank::request(int index) {
     VuroZiv::Graphics::Texture& texture = entry(index);
-    if (texture.isReady()) {
+    // A picture ready or on its way is left alone: making it again would throw its decoding away.
+    if (texture) {
         return;
     }
-    // Created before the old handle goes, so a read in flight is shared rather than started again.
-    VuroZiv::Graphics::Texture fresh = VuroZiv::Graphics::Texture::create(path(index));
-    texture = std::move(fresh);
+    texture = VuroZiv::Graphics::Texture::create(path(index));
 }
 
 void TextureBank::release(int index) {
@@ -48,10 +47,7 @@ void TextureBank::release(int index) {
 VuroZiv::Graphics::Texture& TextureBank::get(int index) {
     VuroZiv::Graphics::Texture& texture = entry(index);
     if (!texture.isReady()) {
-        // A picture on its way is waited for, not asked for again: its decoding may be under way.
-        if (!texture) {
-            request(index);
-        }
+        request(index);
         while (!texture.isReady()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
