@@ -11,8 +11,10 @@ class Child;
 // The screen that follows loading: the title, unless a test driver asks for another (a game of one stage),
 // with the start-up pictures it needs: the loading screen asks for them, so that they are read while it runs
 // rather than waited for when the screen is made.
-void setFirstScreen(std::function<Child*()> factory, std::span<const int> pictures = {});
+// prepare, if given, runs in the loading screen's first frame too (what the screen makes ahead).
+void setFirstScreen(std::function<Child*()> factory, std::span<const int> pictures = {},
+                    std::function<void()> prepare = {});
 Child* makeFirstScreen();
-const std::vector<int>& firstScreenPictures();
+void prepareFirstScreen();
 
 } // namespace Sequence

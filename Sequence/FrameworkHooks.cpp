@@ -1,5 +1,6 @@
 // The game's two framework hooks: the fixed configuration, and the per-frame driver of the screens.
 #include "Sequence/CommandLine.h"
+#include "Sequence/Game/GameFonts.h"
 #include "Sequence/Parent.h"
 #include "Sequence/PlayerSettings.h"
 #include "Sequence/ScreenServices.h"
@@ -72,6 +73,7 @@ void prepareGame() {
 // The root goes first: its destruction writes the save file. Then the voices and their refill threads.
 void releaseGame() {
     Parent::destroy();
+    Game::dropPreparedGameFonts();
     rootScreenServices().readStagesAhead({});
     delete gSoundPlayer;
     gSoundPlayer = nullptr;

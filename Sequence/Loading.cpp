@@ -27,15 +27,27 @@ std::vector<int>& pictures() {
     static std::vector<int> list;
     return list;
 }
+
+std::function<void()>& preparation() {
+    static std::function<void()> prepare;
+    return prepare;
+}
 } // namespace
 
-void setFirstScreen(std::function<Child*()> factory, std::span<const int> pictures) {
+void setFirstScreen(std::function<Child*()> factory, std::span<const int> pictures,
+                    std::function<void()> prepare) {
     firstScreen() = std::move(factory);
     Sequence::pictures().assign(pictures.begin(), pictures.end());
+    preparation() = std::move(prepare);
 }
 
-const std::vector<int>& firstScreenPictures() {
-    return pictures();
+void prepareFirstScreen() {
+    for (int picture : pictures()) {
+        Parent::instance()->textureBank().request(picture);
+    }
+    if (preparation()) {
+        preparation()();
+    }
 }
 
 Child* makeFirstScreen() {
@@ -50,9 +62,7 @@ Base* Loading::update(Parent* parent) {
     if (!mLoaded) {
         // The first frame waits for the title picture; the dictionary is left alone in this frame.
         mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(Tex::TITLE));
-        for (int picture : firstScreenPictures()) {
-            parent->textureBank().request(picture);
-        }
+        prepareFirstScreen();
         mLoaded = true;
     } else if (parent->dictionary().loadStep()) {
         mDone = true;

@@ -1,4 +1,5 @@
 // The menus' services on the root's shared data, the game's sound object and the framework's keyboard.
+#include "Sequence/Game/GameFonts.h"
 #include "Sequence/GameStart.h"
 #include "Sequence/ModeParents.h"
 #include "Sequence/Parent.h"
@@ -44,6 +45,7 @@ public:
                                   [](int stage) { return buildThumbnail(stage, root().textureBank()); });
     }
     void releaseThumbnail(StageEntry& entry) override { Sequence::releaseThumbnail(entry); }
+    void prepareGame() override { Game::prepareGameFonts(); }
     void readStagesAhead(std::span<StageEntry* const> entries) override {
         // The new reads are asked for before the old handles go, so a file asked for again is read once.
         std::vector<VuroZiv::FileIO::InFile> files;

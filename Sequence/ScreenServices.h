@@ -48,6 +48,9 @@ public:
     virtual int* selection() = 0;
     virtual void ensureThumbnail(StageEntry& entry) = 0;
     virtual void releaseThumbnail(StageEntry& entry) = 0;
+    // A game is about to start (its pictures are asked for apart): what its screens make as they open is
+    // made ahead.
+    virtual void prepareGame() {}
     // The stage files of the entries a menu shows, read from now on (those of the previous call let go), so
     // that a preview built later finds its file read.
     virtual void readStagesAhead(std::span<StageEntry* const> entries) { static_cast<void>(entries); }

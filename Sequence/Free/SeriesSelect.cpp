@@ -79,6 +79,7 @@ Base* SeriesSelect::update(Parent*) {
             for (int picture : GAME_TEXTURES) {
                 mServices->requestPicture(picture);
             }
+            mServices->prepareGame();
             break;
         default:
             break;

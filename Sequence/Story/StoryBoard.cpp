@@ -232,6 +232,7 @@ void StoryBoard::handleGridKeys(const MenuKeys& keys) {
         for (int picture : GAME_TEXTURES) {
             mServices->requestPicture(picture);
         }
+        mServices->prepareGame();
     }
     const int row = slot / 3;
     if (d != 0 && !(row == 0 && d == -1) && !(row == 2 && d == 1)) {

@@ -62,6 +62,7 @@ Base* Tutorial::update(Parent*) {
             for (int picture : GAME_TEXTURES) {
                 mServices->requestPicture(picture);
             }
+            mServices->prepareGame();
         } else if (mMenu.exit() == LessonMenu::Exit::TITLE) {
             // The title's picture is read while the menu fades out.
             mServices->requestPicture(Tex::TITLE);

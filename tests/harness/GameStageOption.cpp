@@ -4,6 +4,7 @@
 
 #include "Sequence/FirstScreen.h"
 #include "Sequence/Free/SelectMenu.h"
+#include "Sequence/Game/GameFonts.h"
 #include "Sequence/Game/Parent.h"
 #include "Sequence/Parent.h"
 #include "Sequence/Stage/StageList.h"
@@ -76,7 +77,7 @@ bool acceptStage(std::string_view value, std::string& error) {
             storeSelectionFor(gMode, stage, root.stageList(), root.mSelection);
             return new Sequence::Game::Parent(gMode, stage);
         },
-        GAME_VIEW_PICTURES);
+        GAME_VIEW_PICTURES, [] { Sequence::Game::prepareGameFonts(); });
     return true;
 }
 

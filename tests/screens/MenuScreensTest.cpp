@@ -46,6 +46,7 @@ public:
         released.push_back(index);
         FakeServices::releasePicture(index);
     }
+    void prepareGame() override { ++gamesPrepared; }
     void readStagesAhead(std::span<Sequence::StageEntry* const> entries) override {
         ahead.clear();
         for (const Sequence::StageEntry* entry : entries) {
@@ -80,6 +81,7 @@ public:
     Frame current;
     std::vector<int> released;
     std::vector<int> ahead; // the stages whose files are read ahead
+    int gamesPrepared = 0;
 
 private:
     static Frame pressedFrame(int key) {
@@ -295,7 +297,10 @@ TEST(TutorialMode, LessonsWrapRepeatAndAChosenLessonIsPlayedAndStored) {
                 services.thumbnails.end());
 
     services.press('z');
+    run(mode, services, 1);
+    EXPECT_EQ(services.gamesPrepared, 1); // made ahead as the fade-out begins
     EXPECT_EQ(run(mode, services, 30), "game 2 1103");
+    EXPECT_EQ(services.gamesPrepared, 1);
     EXPECT_EQ(services.takeSounds(), std::vector<int>{Se::DECIDE});
     EXPECT_EQ(std::vector<int>(services.stored, services.stored + 4), (std::vector<int>{2, 0, 0, 0}));
 
