@@ -152,6 +152,16 @@ SoundPlayer::~SoundPlayer() {
     }
     mQueueSignal.notify_all();
     mWorker.join();
+    // Every refill thread is told first, so that they end together as the voices are destroyed.
+    mMusic.beginStop();
+    const auto tell = [](auto& voices) {
+        for (Dix::StreamPlayer& voice : voices) {
+            voice.beginStop();
+        }
+    };
+    tell(mGeneral);
+    tell(mMenuMove);
+    tell(mFastScroll);
 }
 
 int SoundPlayer::percentToHundredthsOfDecibel(int percent) {
