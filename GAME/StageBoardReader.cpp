@@ -1,5 +1,7 @@
 #include "GAME/StageBoardReader.h"
 
+#include "GAME/BigSquare.h"
+
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/Moji.h>
 #include <VuroZiv/Pxml/Document.h>
@@ -36,18 +38,11 @@ int cellType(const char* keyword, int current) {
     return current; // an unknown keyword leaves the type alone
 }
 
-void markBigSquare(StageBoard& board, int x, int y, int n) {
+void readBigSquare(StageBoard& board, int x, int y, int n) {
     if (n > board.width - x || n > board.height - y) {
         VZ_HALT("\"stage jumbo square reaches past the board.\"");
     }
-    for (int j = 0; j < n; ++j) {
-        for (int k = 0; k < n; ++k) {
-            Cell& part = board.at(x + k, y + j);
-            part.jumbo = n;
-            part.jumboX = x;
-            part.jumboY = y;
-        }
-    }
+    markBigSquare([&board](int cx, int cy) -> Cell& { return board.at(cx, cy); }, x, y, n);
 }
 
 void readCell(StageBoard& board, const Element& e, int& x, int y) {
@@ -76,7 +71,7 @@ void readCell(StageBoard& board, const Element& e, int& x, int y) {
         } else if (is(name, "jumbo")) {
             const int n = a.getIntValue();
             if (n > 0) {
-                markBigSquare(board, x, y, n);
+                readBigSquare(board, x, y, n);
             }
         } else {
             float center[2] = {cell.centerX, cell.centerY};

@@ -36,9 +36,10 @@ install(FILES ${VZ_DESKTOP_DIR}/copyright ${CMAKE_BINARY_DIR}/desktop/changelog.
         DESTINATION ${VZ_DOC_INSTALL_DIR})
 # Pictures of the game as the harness takes them, for software centres and for a player deciding to try it.
 # They are the reviewed reference pictures of the harness tests, so they always show the game as it is.
-foreach(shot "screens/references/title-menu.png:1-title.png" "screens/references/card-grid.png:2-free-mode.png"
-             "harness/fixtures/game/word.png:3-word.png" "harness/fixtures/game/chain.png:4-chain.png"
-             "harness/fixtures/game/clear.png:5-clear.png")
+foreach(shot "Sequence/references/title-menu.png:1-title.png" "Sequence/references/card-grid.png:2-free-mode.png"
+             "Sequence/Harness/fixtures/game/word.png:3-word.png"
+             "Sequence/Harness/fixtures/game/chain.png:4-chain.png"
+             "Sequence/Harness/fixtures/game/clear.png:5-clear.png")
     string(REPLACE ":" ";" shot ${shot})
     list(GET shot 0 source)
     list(GET shot 1 name)

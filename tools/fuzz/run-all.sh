@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every fuzz target of a fuzz build (BUILD/fuzz/*) for SECONDS each, on its seed corpus, then prints
-# executions and findings per target. A target NAME finds its seeds in tests/*/corpus/NAME; new inputs go to
+# executions and findings per target. A target NAME finds its seeds in a folder corpus/NAME
+# beside its tests (tests/.../corpus/NAME); new inputs go to
 # BUILD/corpus/NAME; a crash, leak or timeout reproducer goes to tests/fuzz-findings/NAME/ in the source tree,
 # to be kept with the fix (FUZZ_FINDINGS names another folder). Any finding fails the run. FUZZ_TARGETS="a b" limits the run to those.
 # Usage: tools/fuzz/run-all.sh BUILD SECONDS
@@ -26,10 +27,7 @@ for program in "$build"/fuzz/*; do
     if [ -n "${FUZZ_TARGETS:-}" ]; then
         case " $FUZZ_TARGETS " in *" $name "*) ;; *) continue ;; esac
     fi
-    seeds=""
-    for dir in "$root"/tests/*/corpus/"$name"; do
-        [ -d "$dir" ] && seeds=$dir
-    done
+    seeds=$(find "$root/tests" -type d -path "*/corpus/$name" | head -n 1)
     findings="$findings_root/$name"
     mkdir -p "$build/corpus/$name" "$findings"
     log="$build/corpus/$name.log"

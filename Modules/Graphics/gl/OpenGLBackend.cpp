@@ -16,7 +16,7 @@ namespace VuroZiv::Graphics {
 namespace {
 
 // The same program in the two shading languages we may get: 3.30 (core profile) and 1.20 (GL 2.1).
-const char* const kVertex330 = R"(#version 330 core
+const char* const VERTEX_330 = R"(#version 330 core
 in vec4 aPosition;
 in vec4 aColor;
 in vec2 aUv;
@@ -31,7 +31,7 @@ void main() {
 }
 )";
 
-const char* const kFragment330 = R"(#version 330 core
+const char* const FRAGMENT_330 = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uSampler;
@@ -46,7 +46,7 @@ void main() {
 }
 )";
 
-const char* const kVertex120 = R"(#version 120
+const char* const VERTEX_120 = R"(#version 120
 attribute vec4 aPosition;
 attribute vec4 aColor;
 attribute vec2 aUv;
@@ -61,7 +61,7 @@ void main() {
 }
 )";
 
-const char* const kFragment120 = R"(#version 120
+const char* const FRAGMENT_120 = R"(#version 120
 varying vec4 vColor;
 varying vec2 vUv;
 uniform sampler2D uSampler;
@@ -295,8 +295,8 @@ public:
 
 private:
     void createDeviceObjects() {
-        GLuint vertex = compile(GL_VERTEX_SHADER, mModern ? kVertex330 : kVertex120);
-        GLuint fragment = compile(GL_FRAGMENT_SHADER, mModern ? kFragment330 : kFragment120);
+        GLuint vertex = compile(GL_VERTEX_SHADER, mModern ? VERTEX_330 : VERTEX_120);
+        GLuint fragment = compile(GL_FRAGMENT_SHADER, mModern ? FRAGMENT_330 : FRAGMENT_120);
         mProgram = glCreateProgram();
         glAttachShader(mProgram, vertex);
         glAttachShader(mProgram, fragment);

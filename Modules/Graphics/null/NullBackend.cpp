@@ -26,10 +26,10 @@ void NullBackend::setBackBufferSize(int width, int height) {
 }
 
 const std::vector<std::uint32_t>& NullBackend::textureLevel(int id, int level) const {
-    static const std::vector<std::uint32_t> kNone;
+    static const std::vector<std::uint32_t> NO_PIXELS;
     auto found = mTextures.find(id);
     if (found == mTextures.end() || level < 0 || level >= int(found->second.levels.size())) {
-        return kNone;
+        return NO_PIXELS;
     }
     return found->second.levels[std::size_t(level)];
 }

@@ -12,15 +12,15 @@ std::uint32_t readU32(const unsigned char* p) {
 
 // Only the uncompressed subset: size, bytes per pixel and whether alpha exists are all the header gives us.
 bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image, bool padded) {
-    constexpr std::size_t kHeaderSize = 128;
-    if (size < kHeaderSize) {
+    constexpr std::size_t HEADER_SIZE = 128;
+    if (size < HEADER_SIZE) {
         return false;
     }
     std::uint32_t height = readU32(data + 12);
     std::uint32_t width = readU32(data + 16);
     std::uint32_t bytesPerPixel = readU32(data + 88) / 8;
     bool hasAlpha = readU32(data + 104) != 0;
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (width == 0 || height == 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) {
         return false;
     }
     if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) {
@@ -29,8 +29,8 @@ bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image, b
     // Rows are padded to 4 bytes; the last row need not be, but every row we read must lie in the file.
     std::size_t rowBytes = std::size_t(width) * bytesPerPixel;
     std::size_t pitch = (rowBytes + 3) & ~std::size_t(3);
-    std::size_t packed = kHeaderSize + rowBytes * height;
-    std::size_t needed = kHeaderSize + pitch * (height - 1) + rowBytes;
+    std::size_t packed = HEADER_SIZE + rowBytes * height;
+    std::size_t needed = HEADER_SIZE + pitch * (height - 1) + rowBytes;
     if (size < packed || size < needed) {
         return false;
     }
@@ -40,7 +40,7 @@ bool readDds(const unsigned char* data, std::size_t size, DecodedImage* image, b
     const std::size_t rows = padded ? std::size_t(powerOfTwo(int(height))) : height;
     image->texels.assign(std::size_t(image->stride) * rows, 0);
     for (std::uint32_t y = 0; y < height; ++y) {
-        const unsigned char* src = data + kHeaderSize + pitch * y;
+        const unsigned char* src = data + HEADER_SIZE + pitch * y;
         std::uint32_t* dst = image->texels.data() + std::size_t(image->stride) * y;
         for (std::uint32_t x = 0; x < width; ++x, src += bytesPerPixel) {
             switch (bytesPerPixel) {

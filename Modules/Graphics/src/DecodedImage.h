@@ -24,6 +24,6 @@ bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image);
 // Sides beyond this are refused. The game's largest picture (the glyph sheet, 3104 wide) pads to it, every
 // device we target makes textures this large, and a header of a few bytes cannot make us decode, pad and
 // mip more than 64 MB of texels (at 8192 a 23-byte file took half a minute under the sanitizers).
-constexpr int kMaxImageSide = 4096;
+constexpr int MAX_IMAGE_SIDE = 4096;
 
 } // namespace VuroZiv::Graphics

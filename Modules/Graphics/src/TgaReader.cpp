@@ -23,8 +23,8 @@ std::uint32_t bgra(const unsigned char* p, bool withAlpha) {
 } // namespace
 
 bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image) {
-    constexpr std::size_t kHeaderSize = 18;
-    if (size < kHeaderSize) {
+    constexpr std::size_t HEADER_SIZE = 18;
+    if (size < HEADER_SIZE) {
         return fail("readTGA : file must be collapsed.");
     }
     std::size_t idLength = data[0];
@@ -38,7 +38,7 @@ bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image) {
     bool colourMapped = (imageType & 7) == 1;
     bool compressed = (imageType & 8) != 0;
 
-    std::size_t mapOffset = kHeaderSize + idLength;
+    std::size_t mapOffset = HEADER_SIZE + idLength;
     std::size_t pixelOffset = mapOffset + mapLength * mapEntryBytes;
     std::size_t pixelCount = width * height;
     if (pixelOffset > size) {
@@ -49,7 +49,7 @@ bool readTga(const unsigned char* data, std::size_t size, DecodedImage* image) {
     if ((imageType & 7) != 0 && (pixelBytes < 1 || pixelBytes > 4)) {
         return fail("readTGA : this file has an unsupported pixel depth.");
     }
-    if (width > kMaxImageSide || height > kMaxImageSide) {
+    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) {
         return fail("readTGA : this image is too large.");
     }
 

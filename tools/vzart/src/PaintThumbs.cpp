@@ -2,6 +2,7 @@
 #include "Style.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace VzArt {
@@ -13,7 +14,7 @@ void paintThumbs(PaintContext& p) {
             p.unknown(u);
         }
         int number = std::atoi(u.meaning.c_str() + 3); // "stg<number>"
-        const Board* board = p.stages.find(number);
+        const StageBoard* board = p.stages.find(number);
         if (!board) {
             continue; // no stage file yet: the card stays empty
         }
@@ -23,18 +24,19 @@ void paintThumbs(PaintContext& p) {
         double x0 = r.x + (r.w - cell * board->width) / 2, y0 = r.y + (r.h - cell * board->height) / 2;
         for (int y = 0; y < board->height; ++y) {
             for (int x = 0; x < board->width; ++x) {
-                const BoardCell& bc = board->at(x, y);
-                if (bc.type == 0 || (bc.jumbo > 0 && (bc.originX != x || bc.originY != y))) {
+                const ::Cell& bc = board->at(x, y); // a square of the board, not a catalogue cell
+                if (bc.type == CELL_NOTHING || (bc.jumbo > 0 && (bc.jumboX != x || bc.jumboY != y))) {
                     continue;
                 }
                 double size = cell * std::max(1, bc.jumbo);
                 Rect sq{x0 + x * cell, y0 + y * cell, size, size};
-                Colour fill{((bc.colour >> 16) & 255) / 255.0, ((bc.colour >> 8) & 255) / 255.0,
-                            (bc.colour & 255) / 255.0, 1};
+                const auto colour = static_cast<std::uint32_t>(bc.color);
+                Colour fill{((colour >> 16) & 255) / 255.0, ((colour >> 8) & 255) / 255.0,
+                            (colour & 255) / 255.0, 1};
                 c.fillRound(sq.inset(0.4), std::max(0.5, cell * 0.15), fill);
                 c.strokeRound(sq.inset(0.4), std::max(0.5, cell * 0.15), p.c("ink").withAlpha(0.6),
                               std::max(0.5, cell * 0.08));
-                if (bc.type == 2) {
+                if (bc.type == CELL_STAR) {
                     c.star(sq.cx(), sq.cy(), size * 0.38, size * 0.16);
                     c.set(p.c("white"));
                     cairo_fill(c.cr());

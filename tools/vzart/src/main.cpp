@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
                 std::cerr << "vzart: " << picture.path << ": unknown painter " << picture.painter << "\n";
                 return 1;
             }
-            std::vector<Cell> cells = catalogue.cellsOf(picture.path);
+            std::vector<VzArt::Cell> cells = catalogue.cellsOf(picture.path);
             std::vector<Unit> units = makeUnits(cells);
             Canvas canvas(picture.width, picture.height);
             PaintContext context{canvas, palette, picture, units, library};
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
                                              picture.painter == "clearillust"
                                          ? &scenes
                                          : nullptr;
-                for (const Cell& cell : overview ? cells : std::vector<Cell>{}) {
+                for (const VzArt::Cell& cell : overview ? cells : std::vector<VzArt::Cell>{}) {
                     overview->add(canvas, {double(cell.x), double(cell.y), double(cell.w), double(cell.h)},
                                   cell.meaning);
                 }
