@@ -4,6 +4,7 @@
 #include "Sequence/FirstScreen.h"
 #include "Sequence/Parent.h"
 #include "Sequence/SpriteDrawer.h"
+#include "Sequence/Stage/StageList.h"
 #include "Sequence/Textures.h"
 #include "Sequence/Title.h"
 #include "SpriteCells.h"
@@ -54,7 +55,7 @@ Child* makeFirstScreen() {
     return firstScreen() ? firstScreen()() : new Title();
 }
 
-Loading::Loading() = default;
+Loading::Loading() : mStageListFile(VuroZiv::FileIO::InFile::create(STAGE_LIST_FILE)) {}
 // The title keeps using the title picture, so only the drawer goes.
 Loading::~Loading() = default;
 
