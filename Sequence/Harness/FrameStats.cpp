@@ -96,8 +96,8 @@ bool FrameStats::write(const char* path) const {
     entry("peak_rss_mb", peakMb, "MB", intervals);
     std::fprintf(file, "\n],\n\"frames_over_budget\": [");
     for (std::size_t i = 0; i < mSlow.size(); ++i) {
-        std::fprintf(file, "%s\n  {\"frame\": %u, \"main_cpu_ms\": %.3f, \"main_wall_ms\": %.3f}", i ? "," : "",
-                     mSlow[i].frame, mSlow[i].cpuMs, mSlow[i].wallMs);
+        std::fprintf(file, "%s\n  {\"frame\": %u, \"main_cpu_ms\": %.3f, \"main_wall_ms\": %.3f}",
+                     i ? "," : "", mSlow[i].frame, mSlow[i].cpuMs, mSlow[i].wallMs);
     }
     std::fprintf(file, "\n]}\n");
     return std::fclose(file) == 0;
