@@ -75,7 +75,8 @@ void start(const StartSettings& settings, Stack& stack) {
     // debug text layer.
     std::unique_ptr<Graphics::Backend> device;
     if (settings.windowHandle) {
-        device = Graphics::createOpenGLBackend(static_cast<SDL_Window*>(settings.windowHandle), [] {});
+        device = Graphics::createOpenGLBackend(
+            static_cast<SDL_Window*>(settings.windowHandle), [] {}, settings.antiAlias ? 4 : 0);
     } else {
         device = Graphics::NullBackend::create(settings.width, settings.height,
                                                Graphics::NullBackend::Recording::SIZES_ONLY);

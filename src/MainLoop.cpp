@@ -160,7 +160,7 @@ int run(Layer& layer, std::string commandLine) {
         return failStart();
     }
 
-    if (!window->createWindow(configuration.mVSync, configuration.mAntiAlias)) {
+    if (!window->createWindow(configuration.mVSync)) {
         // Nothing can be shown: one line on the debug output (standard error), where the player who started
         // the program looks.
         const std::string reason = layer.windowFailure();

@@ -202,22 +202,18 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     if (request.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    // Multisampling when asked and available; a visual without it is the fallback, not a failure.
-    for (int samples : {request.antiAlias ? 4 : 0, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        mState->window = SDL_CreateWindow(request.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, request.width, request.height, flags);
-        if (mState->window) {
-            mState->context = createContext(mState->window, mState->glVersion);
-            if (mState->context) {
-                break;
-            }
+    // A window without multisampling: the graphics device smooths its frames in a target of its own, made
+    // after the first frame, since a multisampled window costs a software driver a third of a second to
+    // start.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    mState->window = SDL_CreateWindow(request.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, request.width, request.height, flags);
+    if (mState->window) {
+        mState->context = createContext(mState->window, mState->glVersion);
+        if (!mState->context) {
             SDL_DestroyWindow(mState->window);
             mState->window = nullptr;
-        }
-        if (samples == 0) {
-            break;
         }
     }
     if (!mState->window) {

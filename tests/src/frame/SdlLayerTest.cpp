@@ -24,7 +24,6 @@ protected:
         request.titleUtf8 = "test";
         request.width = 320;
         request.height = 240;
-        request.antiAlias = false;
         return layer.createWindow(request);
     }
 
