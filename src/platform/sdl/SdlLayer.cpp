@@ -31,6 +31,7 @@ struct SdlLayer::State {
     SdlPads pads;
     std::string windowFailure;
     bool lossReported = false;
+    bool screenSaverHeld = false;
 };
 
 namespace {
@@ -177,6 +178,9 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
             mState->windowFailure = NO_DISPLAY;
             return false;
         }
+        // Holding the screen saver off asks the session bus, which a session without one starts first: that
+        // waits until the first frame is shown.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             debugStream() << "SDL : no video : " << SDL_GetError() << endl;
             mState->windowFailure = std::string("no video output: ") + SDL_GetError();
@@ -301,6 +305,11 @@ void SdlLayer::present() {
     // frames until the game ends are not shown anyway.
     if (mState->window && !gWindowLost.load()) {
         SDL_GL_SwapWindow(mState->window);
+        // A player on a pad touches no key for minutes: the screen saver stays off while the game runs.
+        if (!mState->screenSaverHeld) {
+            mState->screenSaverHeld = true;
+            SDL_DisableScreenSaver();
+        }
     }
 }
 

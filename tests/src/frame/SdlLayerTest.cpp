@@ -61,6 +61,15 @@ TEST_F(SdlLayerTest, ResizableWindowWithoutTextInput) {
     EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window*>(layer.windowHandle())) & SDL_WINDOW_RESIZABLE);
 }
 
+TEST_F(SdlLayerTest, ScreenSaverHeldOffOnceTheFirstFrameIsShown) {
+    ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    layer.present();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    layer.present();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
 TEST_F(SdlLayerTest, F11TogglesFullScreenUnseenByTheGame) {
     ASSERT_TRUE(openWindow()) << layer.windowFailure();
     SDL_Event key;
