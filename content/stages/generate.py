@@ -138,10 +138,14 @@ def clear_type_element(number):
     return re.search(r"<ClearType [^>]*/>", read_stage(number)).group(0)
 
 
+# The solver's limit, in seconds, when the generator measures a stage. The positions searched do not depend on
+# the clock; the wide limit only keeps a run on a loaded machine from stopping (the stages-solve test holds
+# every stage to a minute on a quiet one).
+MEASURE_LIMIT = "600"
+
+
 def solver_effort(vzstage, words, stage_file):
-    # The positions searched do not depend on the clock; the wide limit only keeps a run on a loaded machine
-    # from stopping here (the stages-solve test holds every stage to a minute on a quiet one).
-    solved = run([vzstage, "solve", stage_file, "--dic", words, "--limit", "600"])
+    solved = run([vzstage, "solve", stage_file, "--dic", words, "--limit", MEASURE_LIMIT])
     print("    solver:", solved.stdout.splitlines()[0], flush=True)
     return int(re.search(r"(\d+) positions searched", solved.stdout).group(1))
 
@@ -528,9 +532,8 @@ def ladder(vzstage, words):
         if key in cache:  # the same puzzle under another number or label measures the same
             drops, positions, clears, tries, greedy = cache[key]
         else:
-            # A wide limit: the measure must not fail on a loaded machine (stages-solve holds the minute).
             measured = run([vzstage, "measure", base + ".txt", "--dic", words, "--solution", base + ".moves",
-                            "--limit", "600"])
+                            "--limit", MEASURE_LIMIT])
             drops, positions, clears, tries, greedy = measured.stdout.split()
             cache[key] = [drops, positions, clears, tries, greedy]
             with open(MEASURE_CACHE, "a") as f:
