@@ -138,8 +138,14 @@ def clear_type_element(number):
     return re.search(r"<ClearType [^>]*/>", read_stage(number)).group(0)
 
 
+# The solver's limit, in seconds, when the generator measures a stage. The positions searched do not depend on
+# the clock; the wide limit only keeps a run on a loaded machine from stopping (the stages-solve test holds
+# every stage to a minute on a quiet one).
+MEASURE_LIMIT = "600"
+
+
 def solver_effort(vzstage, words, stage_file):
-    solved = run([vzstage, "solve", stage_file, "--dic", words, "--limit", "60"])
+    solved = run([vzstage, "solve", stage_file, "--dic", words, "--limit", MEASURE_LIMIT])
     print("    solver:", solved.stdout.splitlines()[0], flush=True)
     return int(re.search(r"(\d+) positions searched", solved.stdout).group(1))
 
@@ -258,18 +264,24 @@ def order_series(vzstage, words, series, work, new=()):
         renumber(work, n, 100 * series + position, difficulty)
 
 
+# Entries that gave no stage in this run: a later part of the same run goes on with the next entries rather
+# than trying the same seeds again.
+GAVE_NO_STAGE = set()
+
+
 def grow_series(vzstage, words, series, work, count=8):
     """The next COUNT entries of a free series' table that are not made yet, each put in its place as soon
     as it is made, so that a stopped run keeps what it made and resumes with the next."""
     have = {stage_info(n)[0] for n in series_numbers(series)}
     table = FREE[series]["stages"]
-    todo = [(i, entry) for i, entry in enumerate(table) if entry[0] not in have][:count]
+    todo = [(i, entry) for i, entry in enumerate(table) if entry[0] not in have | GAVE_NO_STAGE][:count]
     for i, (name, difficulty, options) in todo:
         provisional = 100 * series + 50 + i % 40
         if make_stage(vzstage, words, series, i, name, difficulty, options, work, provisional):
             order_series(vzstage, words, series, work, [provisional])
             write_list()
         else:
+            GAVE_NO_STAGE.add(name)
             print("    no stage for %r; its options need a change" % name, flush=True)
 
 
@@ -520,7 +532,8 @@ def ladder(vzstage, words):
         if key in cache:  # the same puzzle under another number or label measures the same
             drops, positions, clears, tries, greedy = cache[key]
         else:
-            measured = run([vzstage, "measure", base + ".txt", "--dic", words, "--solution", base + ".moves"])
+            measured = run([vzstage, "measure", base + ".txt", "--dic", words, "--solution", base + ".moves",
+                            "--limit", MEASURE_LIMIT])
             drops, positions, clears, tries, greedy = measured.stdout.split()
             cache[key] = [drops, positions, clears, tries, greedy]
             with open(MEASURE_CACHE, "a") as f:
