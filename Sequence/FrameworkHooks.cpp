@@ -1,15 +1,24 @@
 // The game's two framework hooks: the fixed configuration, and the per-frame driver of the screens.
 #include "Sequence/CommandLine.h"
+#include "Sequence/Game/GameFonts.h"
 #include "Sequence/Parent.h"
 #include "Sequence/PlayerSettings.h"
+#include "Sequence/ScreenServices.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
+#include "Sequence/TextureBank.h"
+#include "Sequence/Textures.h"
 
 #include <VuroZiv/DebugStream.h>
+#include <VuroZiv/FileIO/InFile.h>
 #include <VuroZiv/Framework.h>
 #include <VuroZiv/Moji.h>
+#include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Trace.h>
 #include <VuroZiv/WindowCreator.h>
+
+#include <chrono>
+#include <thread>
 
 namespace Sequence {
 
@@ -46,9 +55,26 @@ void keepWindowSettings() {
     }
 }
 
+// Before the window: the root starts the dictionary's reads and reads the save, and the title picture, which
+// the first frame waits for, is read and handed to the picture decoder, so that both go on while the window
+// and its drawing context are made; so does the look-up of the one face every text is drawn in.
+void prepareGame() {
+    VuroZiv::Scene::Font::prepareFace(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), false, false, false);
+    const VuroZiv::FileIO::InFile title = VuroZiv::FileIO::InFile::create(TextureBank::path(Tex::TITLE));
+    Parent::create();
+    while (!title.isFinished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    TextureBank& bank = Parent::instance()->textureBank();
+    bank.request(Tex::TITLE);
+    bank.isReady(Tex::TITLE); // the read is done: this starts the decoding
+}
+
 // The root goes first: its destruction writes the save file. Then the voices and their refill threads.
 void releaseGame() {
     Parent::destroy();
+    Game::dropPreparedGameFonts();
+    rootScreenServices().readStagesAhead({});
     delete gSoundPlayer;
     gSoundPlayer = nullptr;
     keepWindowSettings();
@@ -93,17 +119,19 @@ void Framework::configure(Configuration configuration) {
     configuration.enableThrowOnAssertion(true);
     // A run that ends on a fault still ends in order: progress written, voices stopped.
     configuration.setRelease(&Sequence::releaseGame);
+    configuration.setPrepare(&Sequence::prepareGame);
     // Under the scripted driver every sound call is a trace line; in the game tracing is off.
     SoundPlayer::setTraceSink(&Trace::line);
 }
 
 void Framework::update() {
     using Sequence::gSoundPlayer;
-    if (!Sequence::Parent::instance()) {
-        Sequence::Parent::create();
-        setFrameRate(60);
-    }
     if (!gSoundPlayer) {
+        // The game's first frame: the root is there unless the start made none.
+        if (!Sequence::Parent::instance()) {
+            Sequence::Parent::create();
+        }
+        setFrameRate(60);
         gSoundPlayer = new SoundPlayer();
         gSoundPlayer->setLevels(Sequence::gSettings.read.musicVolume, Sequence::gSettings.read.effectsVolume);
     }

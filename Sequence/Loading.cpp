@@ -4,6 +4,7 @@
 #include "Sequence/FirstScreen.h"
 #include "Sequence/Parent.h"
 #include "Sequence/SpriteDrawer.h"
+#include "Sequence/Stage/StageList.h"
 #include "Sequence/Textures.h"
 #include "Sequence/Title.h"
 #include "SpriteCells.h"
@@ -22,17 +23,39 @@ std::function<Child*()>& firstScreen() {
     static std::function<Child*()> factory;
     return factory;
 }
+
+std::vector<int>& pictures() {
+    static std::vector<int> list;
+    return list;
+}
+
+std::function<void()>& preparation() {
+    static std::function<void()> prepare;
+    return prepare;
+}
 } // namespace
 
-void setFirstScreen(std::function<Child*()> factory) {
+void setFirstScreen(std::function<Child*()> factory, std::span<const int> pictures,
+                    std::function<void()> prepare) {
     firstScreen() = std::move(factory);
+    Sequence::pictures().assign(pictures.begin(), pictures.end());
+    preparation() = std::move(prepare);
+}
+
+void prepareFirstScreen() {
+    for (int picture : pictures()) {
+        Parent::instance()->textureBank().request(picture);
+    }
+    if (preparation()) {
+        preparation()();
+    }
 }
 
 Child* makeFirstScreen() {
     return firstScreen() ? firstScreen()() : new Title();
 }
 
-Loading::Loading() = default;
+Loading::Loading() : mStageListFile(VuroZiv::FileIO::InFile::create(STAGE_LIST_FILE)) {}
 // The title keeps using the title picture, so only the drawer goes.
 Loading::~Loading() = default;
 
@@ -40,6 +63,7 @@ Base* Loading::update(Parent* parent) {
     if (!mLoaded) {
         // The first frame waits for the title picture; the dictionary is left alone in this frame.
         mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(Tex::TITLE));
+        prepareFirstScreen();
         mLoaded = true;
     } else if (parent->dictionary().loadStep()) {
         mDone = true;

@@ -1,4 +1,5 @@
 // The menus' services on the root's shared data, the game's sound object and the framework's keyboard.
+#include "Sequence/Game/GameFonts.h"
 #include "Sequence/GameStart.h"
 #include "Sequence/ModeParents.h"
 #include "Sequence/Parent.h"
@@ -6,15 +7,18 @@
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
+#include "Sequence/Stage/LoadThumb.h"
 #include "Sequence/Stage/StageList.h"
 #include "Sequence/Stage/StageThumbnail.h"
 #include "Sequence/TextureBank.h"
 #include "Sequence/Title.h"
 
+#include <VuroZiv/FileIO/InFile.h>
 #include <VuroZiv/Framework.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace Sequence {
 
@@ -41,6 +45,16 @@ public:
                                   [](int stage) { return buildThumbnail(stage, root().textureBank()); });
     }
     void releaseThumbnail(StageEntry& entry) override { Sequence::releaseThumbnail(entry); }
+    void prepareGame() override { Game::prepareGameFonts(); }
+    void readStagesAhead(std::span<StageEntry* const> entries) override {
+        // The new reads are asked for before the old handles go, so a file asked for again is read once.
+        std::vector<VuroZiv::FileIO::InFile> files;
+        files.reserve(entries.size());
+        for (const StageEntry* entry : entries) {
+            files.push_back(VuroZiv::FileIO::InFile::create(stageFileName(entry->stageNumber()).c_str()));
+        }
+        mStagesAhead = std::move(files);
+    }
 
     VuroZiv::Pxml::Document readDocument(const char* path) override {
         const VuroZiv::Pxml::Document document = VuroZiv::Pxml::Document::create(path);
@@ -68,6 +82,9 @@ public:
 
 private:
     static Parent& root() { return *Parent::instance(); }
+
+    // Let go with the root (releaseGame), before the file service goes.
+    std::vector<VuroZiv::FileIO::InFile> mStagesAhead;
 };
 
 } // namespace

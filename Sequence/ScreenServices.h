@@ -4,6 +4,8 @@
 
 #include <VuroZiv/Pxml/Document.h>
 
+#include <span>
+
 class SoundSink;
 
 namespace VuroZiv::Graphics {
@@ -46,6 +48,12 @@ public:
     virtual int* selection() = 0;
     virtual void ensureThumbnail(StageEntry& entry) = 0;
     virtual void releaseThumbnail(StageEntry& entry) = 0;
+    // A game is about to start (its pictures are asked for apart): what its screens make as they open is
+    // made ahead.
+    virtual void prepareGame() {}
+    // The stage files of the entries a menu shows, read from now on (those of the previous call let go), so
+    // that a preview built later finds its file read.
+    virtual void readStagesAhead(std::span<StageEntry* const> entries) { static_cast<void>(entries); }
 
     // A document of the game's data, read in full (an unreadable file gives an empty document).
     virtual VuroZiv::Pxml::Document readDocument(const char* path) = 0;

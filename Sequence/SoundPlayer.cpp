@@ -4,6 +4,7 @@
 
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/Moji.h>
+#include <VuroZiv/RunFailure.h>
 #include <VuroZiv/Sound/Dix/OggVorbisMemory.h>
 #include <VuroZiv/Sound/Manager.h>
 
@@ -66,10 +67,62 @@ SoundPlayer::SoundPlayer(const VuroZiv::Sound::Mixer& device) : mDevice(device) 
     for (auto& voice : mFastScroll) {
         voice.setDevice(mDevice);
     }
+    mWorker = std::thread(&SoundPlayer::work, this);
+}
+
+void SoundPlayer::post(std::function<void()> job) {
+    {
+        std::lock_guard lock(mQueueMutex);
+        mQueue.push_back(std::move(job));
+    }
+    mQueueSignal.notify_one();
+}
+
+void SoundPlayer::work() {
+    std::unique_lock lock(mQueueMutex);
+    for (;;) {
+        mQueueSignal.wait(lock, [this] { return mQuit || !mQueue.empty(); });
+        if (mQuit) {
+            break;
+        }
+        std::function<void()> job = std::move(mQueue.front());
+        mQueue.pop_front();
+        mWorking = true;
+        lock.unlock();
+        bool failed = false;
+        try {
+            job();
+        } catch (...) {
+            // The main thread ends the run; nothing more is played.
+            VuroZiv::RunFailure::keepFromThread("sound");
+            failed = true;
+        }
+        lock.lock();
+        mWorking = false;
+        if (failed) {
+            mQueue.clear();
+            mQuit = true;
+        }
+        if (mQueue.empty()) {
+            mIdleSignal.notify_all();
+        }
+    }
+    mQueue.clear();
+    mIdleSignal.notify_all();
+}
+
+void SoundPlayer::finishPending() {
+    std::unique_lock lock(mQueueMutex);
+    mIdleSignal.wait(lock, [this] { return mQuit || (mQueue.empty() && !mWorking); });
 }
 
 const Dix::sp<Dix::OggDecoder>& SoundPlayer::effectDecoder(int id) {
     VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
+    finishPending();
+    return openEffect(id);
+}
+
+const Dix::sp<Dix::OggDecoder>& SoundPlayer::openEffect(int id) {
     // Read and opened when first played, not all at creation: creation is part of the game's first frame.
     if (!mEffects[id]) {
         mEffects[id] = openDecoder(soundFileName(id));
@@ -82,7 +135,7 @@ void SoundPlayer::preparePool(Dix::StreamPlayer* pool, int size, int id, bool& p
         return;
     }
     prepared = true;
-    const Dix::sp<Dix::OggDecoder>& decoder = effectDecoder(id);
+    const Dix::sp<Dix::OggDecoder>& decoder = openEffect(id);
     for (int i = 0; i < size; ++i) {
         if (pool[i].prepare(decoder)) {
             pool[i].setVolume(mEffectsLevel);
@@ -90,8 +143,26 @@ void SoundPlayer::preparePool(Dix::StreamPlayer* pool, int size, int id, bool& p
     }
 }
 
-// The voices are members declared after the decoders and the device, so they go first.
-SoundPlayer::~SoundPlayer() = default;
+// Calls still queued are dropped: the game is ending. The voices are members declared after the decoders and
+// the device, so they go first.
+SoundPlayer::~SoundPlayer() {
+    {
+        std::lock_guard lock(mQueueMutex);
+        mQuit = true;
+    }
+    mQueueSignal.notify_all();
+    mWorker.join();
+    // Every refill thread is told first, so that they end together as the voices are destroyed.
+    mMusic.beginStop();
+    const auto tell = [](auto& voices) {
+        for (Dix::StreamPlayer& voice : voices) {
+            voice.beginStop();
+        }
+    };
+    tell(mGeneral);
+    tell(mMenuMove);
+    tell(mFastScroll);
+}
 
 int SoundPlayer::percentToHundredthsOfDecibel(int percent) {
     if (percent <= 0) {
@@ -104,8 +175,16 @@ int SoundPlayer::percentToHundredthsOfDecibel(int percent) {
 }
 
 void SoundPlayer::setLevels(int musicPercent, int effectsPercent) {
-    mMusicLevel = percentToHundredthsOfDecibel(musicPercent);
-    mEffectsLevel = percentToHundredthsOfDecibel(effectsPercent);
+    const int music = percentToHundredthsOfDecibel(musicPercent);
+    const int effects = percentToHundredthsOfDecibel(effectsPercent);
+    post([this, music, effects] {
+        mMusicLevel = music;
+        mEffectsLevel = effects;
+        applyLevels();
+    });
+}
+
+void SoundPlayer::applyLevels() {
     if (mMusic.isReady()) {
         mMusic.setVolume(std::max(-10000, mBgmVolume + mMusicLevel));
     }
@@ -123,27 +202,33 @@ void SoundPlayer::setLevels(int musicPercent, int effectsPercent) {
 
 void SoundPlayer::playBgm(int index) {
     trace("bgm", index);
-    Dix::sp<Dix::OggDecoder> decoder = openDecoder(musicFileName(index));
-    mMusic.reset();
-    mBgmPlaying = false;
-    mBgmVolume = 0; // a quieter track ends with its track
-    if (mMusic.prepare(decoder)) {
-        mMusic.decoder()->setLoop(true);
-        mMusic.setVolume(mMusicLevel);
-        mMusic.play();
-        mBgmPlaying = true;
-    }
+    const char* file = musicFileName(index);
+    mBgmPlaying = true;
+    post([this, file] {
+        Dix::sp<Dix::OggDecoder> decoder = openDecoder(file);
+        mMusic.reset();
+        mBgmVolume = 0; // a quieter track ends with its track
+        if (mMusic.prepare(decoder)) {
+            mMusic.decoder()->setLoop(true);
+            mMusic.setVolume(mMusicLevel);
+            mMusic.play();
+        }
+    });
 }
 
 void SoundPlayer::stopBgm() {
     trace("bgmstop");
-    stopVoice(mMusic);
     mBgmPlaying = false;
+    post([this] { stopVoice(mMusic); });
 }
 
 void SoundPlayer::playSe(int id) {
     VZ_ASSERT(id >= 0 && id < SOUND_NUMBER && "SoundPlayer : no such sound.");
     trace("se", id);
+    post([this, id] { startSe(id); });
+}
+
+void SoundPlayer::startSe(int id) {
     if (id == Se::MENU_MOVE) {
         preparePool(mMenuMove.data(), MENU_MOVE_VOICES, id, mMenuMovePrepared);
         playPooled(mMenuMove.data(), MENU_MOVE_VOICES, mMenuMoveNext);
@@ -153,7 +238,7 @@ void SoundPlayer::playSe(int id) {
     } else {
         Dix::StreamPlayer& voice = mGeneral[mGeneralNext];
         voice.reset();
-        if (voice.prepare(effectDecoder(id))) {
+        if (voice.prepare(openEffect(id))) {
             voice.decoder()->setLoop(false);
             voice.setVolume(mEffectsLevel);
             voice.play();
@@ -173,9 +258,11 @@ void SoundPlayer::playPooled(Dix::StreamPlayer* pool, int size, int& next) {
 
 void SoundPlayer::stopSe() {
     trace("sestop");
-    for (auto& voice : mGeneral) {
-        stopVoice(voice);
-    }
+    post([this] {
+        for (auto& voice : mGeneral) {
+            stopVoice(voice);
+        }
+    });
 }
 
 void SoundPlayer::stopVoice(Dix::StreamPlayer& voice) {
@@ -186,10 +273,12 @@ void SoundPlayer::stopVoice(Dix::StreamPlayer& voice) {
 
 void SoundPlayer::setBgmVolume(int hundredthsOfDecibel) {
     trace("volume", hundredthsOfDecibel);
-    mBgmVolume = hundredthsOfDecibel;
-    if (mMusic.isReady()) {
-        mMusic.setVolume(std::max(-10000, hundredthsOfDecibel + mMusicLevel));
-    }
+    post([this, hundredthsOfDecibel] {
+        mBgmVolume = hundredthsOfDecibel;
+        if (mMusic.isReady()) {
+            mMusic.setVolume(std::max(-10000, hundredthsOfDecibel + mMusicLevel));
+        }
+    });
 }
 
 const std::string& SoundPlayer::credit(int index) const {

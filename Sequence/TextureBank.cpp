@@ -30,12 +30,11 @@ const VuroZiv::Graphics::Texture& TextureBank::entry(int index) const {
 
 void TextureBank::request(int index) {
     VuroZiv::Graphics::Texture& texture = entry(index);
-    if (texture.isReady()) {
+    // A picture ready or on its way is left alone: making it again would throw its decoding away.
+    if (texture) {
         return;
     }
-    // Created before the old handle goes, so a read in flight is shared rather than started again.
-    VuroZiv::Graphics::Texture fresh = VuroZiv::Graphics::Texture::create(path(index));
-    texture = std::move(fresh);
+    texture = VuroZiv::Graphics::Texture::create(path(index));
 }
 
 void TextureBank::release(int index) {

@@ -18,8 +18,8 @@ public:
     TextureBank& operator=(const TextureBank&) = delete;
     ~TextureBank();
 
-    // Starts reading the picture unless the entry is ready. A read still in flight is taken over by the new
-    // texture (the file service shares one read per name) before the old handle is dropped.
+    // Starts reading the picture unless the entry is ready or on its way already (whose decoding may be
+    // under way: it is not started again).
     void request(int index);
     // Drops a ready entry; an empty or loading entry is left as it is.
     void release(int index);

@@ -106,8 +106,9 @@ inline constexpr TexturePath TEXTURE_PATHS[] = {
 };
 
 // The pictures a game needs, requested by a menu while it fades out.
-constexpr int GAME_TEXTURES[] = {Tex::BACKGROUND, Tex::BALLOON, Tex::HOLDER_BG, Tex::FOUND,      Tex::WALL,
-                                 Tex::PANEL,      Tex::MOJI,    Tex::DIC,       Tex::CLEAR_COND, Tex::PAUSE};
+constexpr int GAME_TEXTURES[] = {Tex::BACKGROUND, Tex::BALLOON, Tex::HOLDER_BG, Tex::FOUND,
+                                 Tex::WALL,       Tex::PANEL,   Tex::MOJI,      Tex::DIC,
+                                 Tex::CLEAR_COND, Tex::PAUSE,   Tex::HOLDER,    Tex::PORTRAIT};
 
 namespace TextureTableCheck {
 constexpr bool indexesFollowTheRows() {

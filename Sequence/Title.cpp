@@ -17,12 +17,14 @@ namespace {
 constexpr int MODE_COUNTDOWN = 100;
 constexpr MenuCursor MENU{Title::ITEM_EXIT + 1, MenuCursor::Ends::WRAP, MenuCursor::Axis::VERTICAL};
 
-// The pictures each mode needs, requested when it is chosen and waited for before it starts.
-constexpr int STORY_TEXTURES[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND,
-                                  Tex::PANEL, Tex::MOJI,     Tex::FOUND,        Tex::STORY_CHARA};
-constexpr int FREE_TEXTURES[] = {Tex::FREE,  Tex::SELECTOR, Tex::THUMBS_1, Tex::CLEAR_COND,
-                                 Tex::PANEL, Tex::MOJI,     Tex::FOUND};
-constexpr int TUTORIAL_TEXTURES[] = {Tex::TUTORIAL, Tex::SELECTOR, Tex::PANEL, Tex::MOJI, Tex::FOUND};
+// The pictures each mode needs, requested when it is chosen and waited for before it starts (the board
+// previews draw with the untextured dummy).
+constexpr int STORY_TEXTURES[] = {Tex::STORY, Tex::SELECTOR, Tex::THUMBS_STORY, Tex::CLEAR_COND, Tex::PANEL,
+                                  Tex::MOJI,  Tex::FOUND,    Tex::STORY_CHARA,  Tex::DUMMY};
+constexpr int FREE_TEXTURES[] = {Tex::FREE, Tex::SELECTOR, Tex::THUMBS_1,     Tex::CLEAR_COND, Tex::PANEL,
+                                 Tex::MOJI, Tex::FOUND,    Tex::FREE_CHARA_1, Tex::DUMMY};
+constexpr int TUTORIAL_TEXTURES[] = {Tex::TUTORIAL, Tex::SELECTOR, Tex::PANEL,
+                                     Tex::MOJI,     Tex::FOUND,    Tex::DUMMY};
 
 std::span<const int> modeTextures(int mode) {
     switch (mode) {

@@ -89,6 +89,9 @@ void Framework::Configuration::enableThrowOnAssertion(bool on) {
 void Framework::Configuration::setRelease(Release release) {
     mImpl->mRelease = release;
 }
+void Framework::Configuration::setPrepare(Prepare prepare) {
+    mImpl->mPrepare = prepare;
+}
 
 // ---- private state ----
 
@@ -108,11 +111,18 @@ Framework::Impl* Framework::Impl::instance() {
     return gFrameworkImpl;
 }
 
-void Framework::Impl::start() {
+void Framework::Impl::startFiles() {
     Managers::StartSettings settings;
     settings.extraThreadNumber = mConfiguration.mExtraThreadNumber;
     settings.archiveNames = mConfiguration.mArchiveNames;
     settings.loadMode = settings.archiveNames.empty() ? 1 : mConfiguration.mLoadMode;
+    Managers::startFiles(settings, mManagers);
+    // The file manager has its own copy of the names now.
+    mConfiguration.mArchiveNames.clear();
+}
+
+void Framework::Impl::start() {
+    Managers::StartSettings settings;
     settings.windowHandle = mWindow.mWindowHandle;
     settings.width = mConfiguration.mWidth;
     settings.height = mConfiguration.mHeight;
@@ -120,8 +130,6 @@ void Framework::Impl::start() {
     settings.vsync = mConfiguration.mVSync;
     settings.antiAlias = mConfiguration.mAntiAlias;
     Managers::start(settings, mManagers);
-    // The file manager has its own copy of the names now.
-    mConfiguration.mArchiveNames.clear();
     mStarted = true;
 }
 

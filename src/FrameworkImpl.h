@@ -29,6 +29,7 @@ public:
     int mLoadMode = 1;
     int mExtraThreadNumber = 0;
     Framework::Configuration::Release mRelease = nullptr;
+    Framework::Configuration::Prepare mPrepare = nullptr;
 };
 
 // The framework's private state. There is one; the entry sequence creates it and the frame procedure deletes
@@ -42,7 +43,9 @@ public:
 
     static Impl* instance();
 
-    // The managers in their order; an exception leaves the ones already made for the destructor.
+    // The managers in their order, in two steps: those the window does not need, then the others once it
+    // exists. An exception leaves the ones already made for the destructor.
+    void startFiles();
     void start();
     // Pacing, frame history, begin of drawing and the frame's input snapshot.
     void preUpdate();

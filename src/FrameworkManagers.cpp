@@ -47,7 +47,7 @@ void Stack::destroyAll() {
     }
 }
 
-void start(const StartSettings& settings, Stack& stack) {
+void startFiles(const StartSettings& settings, Stack& stack) {
     Threading::Manager::create(settings.extraThreadNumber);
     stack.push("threads", &Threading::Manager::destroy);
 
@@ -60,6 +60,9 @@ void start(const StartSettings& settings, Stack& stack) {
     FileIO::Manager::create(archiveNames.data(), static_cast<int>(archiveNames.size()),
                             archiveNames.empty() ? 1 : settings.loadMode);
     stack.push("files", &FileIO::Manager::destroy);
+}
+
+void start(const StartSettings& settings, Stack& stack) {
 
     Sound::Manager::create(Sound::OUTPUT_DEVICE);
     stack.push("sound", &Sound::Manager::destroy);
@@ -72,7 +75,8 @@ void start(const StartSettings& settings, Stack& stack) {
     // debug text layer.
     std::unique_ptr<Graphics::Backend> device;
     if (settings.windowHandle) {
-        device = Graphics::createOpenGLBackend(static_cast<SDL_Window*>(settings.windowHandle), [] {});
+        device = Graphics::createOpenGLBackend(
+            static_cast<SDL_Window*>(settings.windowHandle), [] {}, settings.antiAlias ? 4 : 0);
     } else {
         device = Graphics::NullBackend::create(settings.width, settings.height,
                                                Graphics::NullBackend::Recording::SIZES_ONLY);

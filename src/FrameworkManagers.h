@@ -39,7 +39,9 @@ struct StartSettings {
     bool antiAlias = true;
 };
 
-// Threads, files, sound, input, graphics, debug text; each pushed on the stack as soon as it exists.
+// Threads and files, which need no window; then sound, input, graphics and debug text. Each is pushed on the
+// stack as soon as it exists.
+void startFiles(const StartSettings& settings, Stack& stack);
 void start(const StartSettings& settings, Stack& stack);
 
 bool isGraphicsValid();

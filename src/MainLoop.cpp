@@ -111,8 +111,21 @@ int run(Layer& layer, std::string commandLine) {
     RunFailure::clear();
     auto window = std::make_unique<WindowCreator::Impl>(layer, std::move(commandLine));
     auto framework = std::make_unique<Framework::Impl>(*window);
+    // What the game's prepare hook made goes as at an orderly end, before the managers it uses.
+    bool prepared = false;
+    auto releasePrepared = [&] {
+        if (prepared && framework->mConfiguration.mRelease) {
+            try {
+                framework->mConfiguration.mRelease();
+            } catch (...) {
+                debugStream() << "Framework : releasing the game failed : "
+                              << RunFailure::describeCurrentException() << endl;
+            }
+        }
+    };
     auto failStart = [&] {
         RunFailure::describe(RunFailure::describeCurrentException());
+        releasePrepared();
         framework.reset();
         layer.showMessageBox(FAILURE_CAPTION, failureText(START_FAILURE_TEXT).c_str());
         window.reset();
@@ -136,12 +149,24 @@ int run(Layer& layer, std::string commandLine) {
     window->mForbidFullScreen = configuration.mForbidFullScreen;
     window->mDragAndDrop = configuration.mDragAndDrop;
 
-    if (!window->createWindow(configuration.mVSync, configuration.mAntiAlias)) {
+    // The reads of the first frame start before the window, whose making mostly waits on the system.
+    try {
+        framework->startFiles();
+        if (configuration.mPrepare) {
+            prepared = true;
+            configuration.mPrepare();
+        }
+    } catch (...) {
+        return failStart();
+    }
+
+    if (!window->createWindow(configuration.mVSync)) {
         // Nothing can be shown: one line on the debug output (standard error), where the player who started
         // the program looks.
         const std::string reason = layer.windowFailure();
         debugStream() << "Framework : the window cannot be created" << (reason.empty() ? "" : " : ") << reason
                       << endl;
+        releasePrepared();
         framework.reset();
         window.reset();
         setCurrent(nullptr);

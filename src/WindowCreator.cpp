@@ -33,14 +33,13 @@ WindowCreator::Impl* WindowCreator::Impl::instance() {
     return gWindowImpl;
 }
 
-bool WindowCreator::Impl::createWindow(bool vsync, bool antiAlias) {
+bool WindowCreator::Impl::createWindow(bool vsync) {
     Platform::WindowRequest request;
     request.titleUtf8 = Moji::toUtf8(mTitle);
     request.width = mWindowWidth;
     request.height = mWindowHeight;
     request.fullScreen = mFullScreen;
     request.vsync = vsync;
-    request.antiAlias = antiAlias;
     request.dragAndDrop = mDragAndDrop;
     if (!mLayer.createWindow(request)) {
         return false;

@@ -21,7 +21,7 @@ public:
     static Impl* instance();
 
     // Creates the window from the state's size, title and modes. False when the window system refuses.
-    bool createWindow(bool vsync, bool antiAlias);
+    bool createWindow(bool vsync);
     void destroyWindow();
 
     void handleEvent(const Platform::Event& event);

@@ -42,6 +42,7 @@ void SeriesSelect::takeSeries() {
         mEntries.push_back(&entry);
         mUnlocked.push_back(isUnlocked(entry, mUnlockLevel) ? 1 : 0);
     }
+    mServices->readStagesAhead(mEntries);
 }
 
 void SeriesSelect::selectStage() {
@@ -78,9 +79,14 @@ Base* SeriesSelect::update(Parent*) {
             for (int picture : GAME_TEXTURES) {
                 mServices->requestPicture(picture);
             }
+            mServices->prepareGame();
             break;
         default:
             break;
+        }
+        if (mMenu.exit() == SelectMenu::Exit::TITLE) {
+            // The title's picture is read while the menu fades out.
+            mServices->requestPicture(Tex::TITLE);
         }
         mView->changed(event);
     }

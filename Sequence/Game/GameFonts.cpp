@@ -6,6 +6,7 @@
 #include <VuroZiv/Scene/StringRenderer.h>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,7 +18,7 @@ namespace {
 using Fonts = std::array<VuroZiv::Scene::Font, 4>;
 
 // The four faces of the game screens, shared by the text layers of one picture and gone with them (before the
-// graphics device).
+// graphics device). Made on the main thread or on a helper's (they are used by one thread at a time).
 std::shared_ptr<const Fonts> makeFonts() {
     return std::make_shared<const Fonts>([] {
         const std::string face = VuroZiv::Moji::toCp932("ＭＳ ゴシック");
@@ -50,10 +51,33 @@ private:
     VuroZiv::Scene::StringRenderer mRenderer;
 };
 
+// The set being made ahead, taken by the next game. Main thread only.
+std::future<std::shared_ptr<const Fonts>>& preparedFonts() {
+    static std::future<std::shared_ptr<const Fonts>> prepared;
+    return prepared;
+}
+
 } // namespace
 
+void prepareGameFonts() {
+    if (!preparedFonts().valid()) {
+        preparedFonts() = std::async(std::launch::async, makeFonts);
+    }
+}
+
+void dropPreparedGameFonts() {
+    if (preparedFonts().valid()) {
+        try {
+            preparedFonts().get();
+        } catch (...) {
+            // The game is ending: a set that could not be made is simply not there.
+        }
+    }
+}
+
 GameTextLayers makeGameTexts() {
-    const std::shared_ptr<const Fonts> fonts = makeFonts();
+    // A set made ahead is taken (a fault met making it is met here); otherwise one is made now.
+    const std::shared_ptr<const Fonts> fonts = preparedFonts().valid() ? preparedFonts().get() : makeFonts();
     return {std::make_unique<FontText>(fonts), std::make_unique<FontText>(fonts)};
 }
 

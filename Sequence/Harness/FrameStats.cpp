@@ -46,6 +46,9 @@ void FrameStats::frameEnds() {
     if (wall > mWorstMainWall.ms) {
         mWorstMainWall = {wall, mFrames};
     }
+    if (cpu > BUDGET_MS || wall > BUDGET_MS) {
+        mSlow.push_back({mFrames, cpu, wall});
+    }
     if (mFrames == 0) {
         mFirstFrameEndMs = VuroZiv::Platform::processAgeMilliseconds();
     }
@@ -91,6 +94,11 @@ bool FrameStats::write(const char* path) const {
     entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame", mFrames);
     entry("first_frame_end_ms", mFirstFrameEndMs, "ms", mFrames);
     entry("peak_rss_mb", peakMb, "MB", intervals);
+    std::fprintf(file, "\n],\n\"frames_over_budget\": [");
+    for (std::size_t i = 0; i < mSlow.size(); ++i) {
+        std::fprintf(file, "%s\n  {\"frame\": %u, \"main_cpu_ms\": %.3f, \"main_wall_ms\": %.3f}",
+                     i ? "," : "", mSlow[i].frame, mSlow[i].cpuMs, mSlow[i].wallMs);
+    }
     std::fprintf(file, "\n]}\n");
     return std::fclose(file) == 0;
 }

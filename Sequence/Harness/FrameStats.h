@@ -18,6 +18,9 @@ public:
     // Writes the figures as a benchmark result document; false if the file cannot be written.
     bool write(const char* path) const;
 
+    // A frame of the main thread above this many milliseconds, CPU or wall, is listed by number.
+    static constexpr double BUDGET_MS = 8.0;
+
     // The q-quantile (0..1) of the process's CPU times per frame in milliseconds, nearest rank; 0 without
     // frames.
     double quantileMs(double q) const;
@@ -26,6 +29,11 @@ private:
     struct Worst {
         double ms = 0;
         unsigned frame = 0;
+    };
+    struct Slow {
+        unsigned frame;
+        double cpuMs;
+        double wallMs;
     };
 
     std::vector<double> mFrameMs;
@@ -39,4 +47,6 @@ private:
     Worst mWorstMainCpu;
     Worst mWorstMainWall;
     double mFirstFrameEndMs = -1;
+    // Frames whose main-thread CPU or wall time exceeds the budget; a handful in a healthy run.
+    std::vector<Slow> mSlow;
 };

@@ -4,9 +4,11 @@
 
 #include "Sequence/FirstScreen.h"
 #include "Sequence/Free/SelectMenu.h"
+#include "Sequence/Game/GameFonts.h"
 #include "Sequence/Game/Parent.h"
 #include "Sequence/Parent.h"
 #include "Sequence/Stage/StageList.h"
+#include "Sequence/Textures.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,17 +58,26 @@ void storeSelectionFor(int mode, int stage, const Sequence::StageList& list, int
     }
 }
 
+// What a menu preloads before a game, and what the menus have loaded already.
+constexpr int GAME_VIEW_PICTURES[] = {
+    Sequence::Tex::BACKGROUND, Sequence::Tex::BALLOON, Sequence::Tex::HOLDER_BG, Sequence::Tex::FOUND,
+    Sequence::Tex::WALL,       Sequence::Tex::PANEL,   Sequence::Tex::MOJI,      Sequence::Tex::DIC,
+    Sequence::Tex::CLEAR_COND, Sequence::Tex::PAUSE,   Sequence::Tex::DUMMY,     Sequence::Tex::HOLDER,
+    Sequence::Tex::SELECTOR,   Sequence::Tex::PORTRAIT};
+
 bool acceptStage(std::string_view value, std::string& error) {
     int stage = 0;
     if (!parseInt(value, stage) || stage <= 0) {
         error = "needs a stage number above 0, not '" + std::string(value) + "'";
         return false;
     }
-    Sequence::setFirstScreen([stage] {
-        Sequence::Parent& root = *Sequence::Parent::instance();
-        storeSelectionFor(gMode, stage, root.stageList(), root.mSelection);
-        return new Sequence::Game::Parent(gMode, stage);
-    });
+    Sequence::setFirstScreen(
+        [stage] {
+            Sequence::Parent& root = *Sequence::Parent::instance();
+            storeSelectionFor(gMode, stage, root.stageList(), root.mSelection);
+            return new Sequence::Game::Parent(gMode, stage);
+        },
+        GAME_VIEW_PICTURES, [] { Sequence::Game::prepareGameFonts(); });
     return true;
 }
 

@@ -58,7 +58,8 @@ const char* const USAGE =
     "  --frame-stats FILE  write the median, 99th-percentile and largest CPU time of a frame, the main\n"
     "                   thread's largest CPU and wall-clock time of a frame, the time from the process's\n"
     "                   start to the end of its first frame and the peak resident memory to FILE (JSON, in\n"
-    "                   the shape of a benchmark result)\n"
+    "                   the shape of a benchmark result), with every frame whose main-thread CPU or wall\n"
+    "                   time is over 8 ms listed by number\n"
     "Exit status: 0 after an orderly end, 1 after a failure box (its text on standard error), 2 on bad "
     "use.\n";
 

@@ -19,10 +19,14 @@ StageBoard readThumbBoard(const VuroZiv::Pxml::Document& document) {
     return readStageBoard(document, LINES);
 }
 
-StageBoard loadThumbBoard(int stageNumber) {
+std::string stageFileName(int stageNumber) {
     char fileName[64];
     std::snprintf(fileName, sizeof fileName, "data/stage/stg%d.txt", stageNumber);
-    const auto document = VuroZiv::Pxml::Document::create(fileName);
+    return fileName;
+}
+
+StageBoard loadThumbBoard(int stageNumber) {
+    const auto document = VuroZiv::Pxml::Document::create(stageFileName(stageNumber).c_str());
     while (!document.isReady()) {
         document.isError(); // a failed read becomes an empty document, reported by its size
     }

@@ -186,7 +186,7 @@ void loadStageList(StageList* list, const VuroZiv::Pxml::Document& document) {
 }
 
 void loadStageList(StageList* list) {
-    const VuroZiv::Pxml::Document document = VuroZiv::Pxml::Document::create("data/stage/stages.txt");
+    const VuroZiv::Pxml::Document document = VuroZiv::Pxml::Document::create(STAGE_LIST_FILE);
     while (!document.isReady()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

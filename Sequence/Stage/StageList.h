@@ -48,6 +48,8 @@ private:
     Map mEntries;
 };
 
+// The stage list's file.
+inline constexpr const char* STAGE_LIST_FILE = "data/stage/stages.txt";
 // Reads "data/stage/stages.txt" (blocking until it is read) and appends every accepted Stage element.
 void loadStageList(StageList* list);
 // The same from a document that is ready (tests, tools).

@@ -26,9 +26,7 @@ void openScene(StoryBoard& board, int number, StoryView& view) {
     d.actionCount = FIRST_ACTION_FRAMES;
     d.protagonistFace = number == EVENING_SCENE ? 11 : -1;
     d.partnerFace = number == 0 ? 0 : -1;
-    for (int which = 0; which < 4; ++which) {
-        board.services().requestPicture(scenePicture(number, which));
-    }
+    requestScenePictures(board.services(), number);
     view.openScene(number);
     loadScene(board, number);
 }
@@ -76,6 +74,12 @@ void nextLine(StoryBoard& board) {
 }
 
 } // namespace
+
+void requestScenePictures(ScreenServices& services, int number) {
+    for (int which = 0; which < 4; ++which) {
+        services.requestPicture(scenePicture(number, which));
+    }
+}
 
 void loadScene(StoryBoard& board, int number) {
     board.dialogue.scene = readScene(board.services().readDocument("data/story.txt"), number);

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Sequence {
+class ScreenServices;
+}
+
 namespace Sequence::Story {
 
 class StoryBoard;
@@ -17,5 +21,7 @@ void loadScene(StoryBoard& board, int number);
 // scene and its pictures on the first call; on the last line's confirmation marks the scene viewed and writes
 // the save. True in the frame the scene has ended and let its pictures go.
 bool playScene(StoryBoard& board, int number, bool confirm, StoryView& view);
+// Asks for the pictures scene `number` opens with, ahead of it.
+void requestScenePictures(ScreenServices& services, int number);
 
 } // namespace Sequence::Story

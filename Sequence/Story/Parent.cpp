@@ -1,6 +1,8 @@
 #include "Sequence/Story/Parent.h"
 
+#include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
+#include "Sequence/Story/DialoguePlayer.h"
 #include "Sequence/Story/Story.h"
 #include "Sequence/Story/StoryBoard.h"
 #include "Sequence/Story/StoryView.h"
@@ -10,7 +12,12 @@ namespace Sequence::Story {
 Parent::Parent(bool resume, ScreenServices& services, ViewMaker makeView)
     : mServices(&services), mBoard(std::make_unique<StoryBoard>(resume, services)),
       mView(makeView ? makeView(services, *mBoard) : std::make_unique<StoryView>()),
-      mChild(std::make_unique<Story>(services.saveData())) {}
+      mChild(std::make_unique<Story>(services.saveData())) {
+    if (!services.saveData().viewed[0]) {
+        // The prologue opens in the next frame: its pictures are read from now.
+        requestScenePictures(services, 0);
+    }
+}
 
 Parent::~Parent() {
     mChild.reset();

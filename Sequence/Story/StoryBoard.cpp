@@ -5,6 +5,7 @@
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Stage/StageList.h"
+#include "Sequence/Story/DialoguePlayer.h"
 #include "Sequence/Textures.h"
 
 #include <algorithm>
@@ -131,6 +132,10 @@ int StoryBoard::updateList(const MenuKeys& keys) {
         sound.playSe(Se::DECIDE);
         --slide;
         stageMode = true;
+        if (!mServices->saveData().viewed[chapter + 1]) {
+            // The chapter's opening scene plays as the grid slides in: its pictures are read meanwhile.
+            requestScenePictures(*mServices, chapter + 1);
+        }
     }
     return 0;
 }
@@ -227,6 +232,7 @@ void StoryBoard::handleGridKeys(const MenuKeys& keys) {
         for (int picture : GAME_TEXTURES) {
             mServices->requestPicture(picture);
         }
+        mServices->prepareGame();
     }
     const int row = slot / 3;
     if (d != 0 && !(row == 0 && d == -1) && !(row == 2 && d == 1)) {

@@ -34,6 +34,7 @@ Tutorial::Tutorial(bool resume, ScreenServices& services, ViewMaker makeView)
     for (auto& [series, entry] : services.stageList().series(LESSON_SERIES)) {
         mEntries.push_back(&entry);
     }
+    services.readStagesAhead(mEntries);
 }
 
 Tutorial::~Tutorial() = default;
@@ -61,6 +62,10 @@ Base* Tutorial::update(Parent*) {
             for (int picture : GAME_TEXTURES) {
                 mServices->requestPicture(picture);
             }
+            mServices->prepareGame();
+        } else if (mMenu.exit() == LessonMenu::Exit::TITLE) {
+            // The title's picture is read while the menu fades out.
+            mServices->requestPicture(Tex::TITLE);
         }
     }
     mView->draw(*this);

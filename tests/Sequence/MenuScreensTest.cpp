@@ -46,6 +46,13 @@ public:
         released.push_back(index);
         FakeServices::releasePicture(index);
     }
+    void prepareGame() override { ++gamesPrepared; }
+    void readStagesAhead(std::span<Sequence::StageEntry* const> entries) override {
+        ahead.clear();
+        for (const Sequence::StageEntry* entry : entries) {
+            ahead.push_back(entry->stageNumber());
+        }
+    }
 
     Sequence::MenuKeys menuKeys(unsigned* repeatCounters) override {
         return menuKeysOf(current, repeatCounters);
@@ -73,6 +80,8 @@ public:
     std::vector<Frame> frames;
     Frame current;
     std::vector<int> released;
+    std::vector<int> ahead; // the stages whose files are read ahead
+    int gamesPrepared = 0;
 
 private:
     static Frame pressedFrame(int key) {
@@ -288,7 +297,10 @@ TEST(TutorialMode, LessonsWrapRepeatAndAChosenLessonIsPlayedAndStored) {
                 services.thumbnails.end());
 
     services.press('z');
+    run(mode, services, 1);
+    EXPECT_EQ(services.gamesPrepared, 1); // made ahead as the fade-out begins
     EXPECT_EQ(run(mode, services, 30), "game 2 1103");
+    EXPECT_EQ(services.gamesPrepared, 1);
     EXPECT_EQ(services.takeSounds(), std::vector<int>{Se::DECIDE});
     EXPECT_EQ(std::vector<int>(services.stored, services.stored + 4), (std::vector<int>{2, 0, 0, 0}));
 
@@ -298,6 +310,34 @@ TEST(TutorialMode, LessonsWrapRepeatAndAChosenLessonIsPlayedAndStored) {
     services.press('x');
     EXPECT_EQ(run(resumed, services, 30), "title 2");
     EXPECT_EQ(services.takeSounds(), std::vector<int>{Se::BACK});
+}
+
+// Each menu reads the stage files of what it shows ahead of its previews, and asks for the title's picture
+// as soon as it decides to leave for the title, so that neither is waited for in one frame.
+TEST(MenuScreens, ReadStagesAheadAndAskForTheTitlePictureAsTheyLeave) {
+    Services services;
+    Sequence::Free::Parent free(false, services);
+    EXPECT_EQ(services.ahead, (std::vector<int>{100, 101, 102, 103, 104, 105}));
+    run(free, services, 20);
+    services.press(K::KEY_DOWN);
+    run(free, services, 1);
+    EXPECT_EQ(services.ahead, (std::vector<int>{200, 201, 202}));
+    EXPECT_EQ(services.held[Sequence::Tex::TITLE], 0);
+    services.press('x');
+    run(free, services, 1);
+    EXPECT_EQ(services.held[Sequence::Tex::TITLE], 1); // asked for once, at the start of the fade-out
+    EXPECT_EQ(run(free, services, 30), "title 1");
+    EXPECT_EQ(services.held[Sequence::Tex::TITLE], 1);
+
+    services.held.clear();
+    Sequence::Tutorial::Parent tutorial(false, services);
+    EXPECT_EQ(services.ahead, (std::vector<int>{1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108}));
+    run(tutorial, services, 20);
+    services.press('x');
+    run(tutorial, services, 1);
+    EXPECT_EQ(services.held[Sequence::Tex::TITLE], 1);
+    EXPECT_EQ(run(tutorial, services, 30), "title 2");
+    EXPECT_EQ(services.held[Sequence::Tex::TITLE], 1);
 }
 
 } // namespace

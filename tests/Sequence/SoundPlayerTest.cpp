@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -68,6 +71,12 @@ protected:
         SoundPlayer::setTraceSink(nullptr);
     }
 
+    // The calls take effect on the player's own thread: the clock moves on once they have.
+    void advance(SoundPlayer& sound, int milliseconds) {
+        sound.finishPending();
+        clock.advance(milliseconds);
+    }
+
     VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 1024);
     SoundTest::ManualClock clock{mixer};
 };
@@ -102,12 +111,13 @@ TEST_F(SoundPlayerTest, TheEighthGeneralEffectCutsOffTheFirst) {
     const int ids[] = {1, 2, 4, 5, 6, 7, 8};
     for (int id : ids) {
         sound.playSe(id);
-        clock.advance(20);
+        advance(sound, 20);
     }
     for (int i = 0; i < SoundPlayer::GENERAL_VOICES; ++i) {
         EXPECT_EQ(sound.generalVoice(i).state(), StreamPlayer::STATE_PLAYING) << i;
     }
     sound.playSe(Se::GRAB);
+    sound.finishPending();
     const StreamPlayer& first = sound.generalVoice(0);
     EXPECT_EQ(first.state(), StreamPlayer::STATE_PLAYING);
     EXPECT_EQ(first.buffer().rate(), 22050); // now playing sound 9, from its start
@@ -126,30 +136,34 @@ TEST_F(SoundPlayerTest, ThirteenMenuMovesReuseTheFirstVoiceWithoutRestartingIt) 
     // The pool is prepared when its sound first plays, not at creation.
     EXPECT_FALSE(sound.menuMoveVoice(0).isReady());
     sound.playSe(Se::MENU_MOVE);
-    clock.advance(20);
+    advance(sound, 20);
     for (int i = 1; i < SoundPlayer::MENU_MOVE_VOICES; ++i) {
         EXPECT_EQ(sound.menuMoveVoice(i).state(), StreamPlayer::STATE_STOPPED) << i;
     }
     for (int i = 1; i < 12; ++i) {
         sound.playSe(Se::MENU_MOVE);
-        clock.advance(20);
+        advance(sound, 20);
     }
     const int before = sound.menuMoveVoice(0).buffer().currentPosition();
     EXPECT_EQ(before, 240 * 441 / 10 * 2);
     sound.playSe(Se::MENU_MOVE); // the 13th: voice 0 again, still sounding
+    sound.finishPending();
     EXPECT_EQ(sound.menuMoveVoice(0).buffer().currentPosition(), before);
     clock.advance(20);
     EXPECT_GT(sound.menuMoveVoice(0).buffer().currentPosition(), before);
 
     clock.advance(2000);         // every voice has ended and waits at its start
     sound.playSe(Se::MENU_MOVE); // voice 1
+    sound.finishPending();
     EXPECT_EQ(sound.menuMoveVoice(1).state(), StreamPlayer::STATE_PLAYING);
     EXPECT_EQ(sound.menuMoveVoice(1).buffer().currentPosition(), 0);
     EXPECT_EQ(sound.menuMoveVoice(0).state(), StreamPlayer::STATE_STOPPED);
 
     sound.playSe(Se::SUPER_SCROLL);
+    sound.finishPending();
     EXPECT_EQ(sound.fastScrollVoice(0).state(), StreamPlayer::STATE_PLAYING);
     sound.stopSe(); // leaves both dedicated pools alone
+    sound.finishPending();
     EXPECT_EQ(sound.fastScrollVoice(0).state(), StreamPlayer::STATE_PLAYING);
     EXPECT_EQ(sound.menuMoveVoice(1).state(), StreamPlayer::STATE_PLAYING);
 }
@@ -159,8 +173,9 @@ TEST_F(SoundPlayerTest, MusicRestartsLoopsAndChangesVolume) {
     const std::vector<std::int16_t> reference3 = SoundTest::decodeAll(gFiles->music3);
     SoundPlayer sound(mixer);
     sound.playBgm(2);
-    clock.advance(700);
+    advance(sound, 700);
     sound.playBgm(2); // the same track again: from the start
+    sound.finishPending();
     std::size_t at = clock.recorded().size();
     clock.advance(6000); // past two loop points
     EXPECT_EQ(sound.musicVoice().state(), StreamPlayer::STATE_PLAYING);
@@ -170,18 +185,51 @@ TEST_F(SoundPlayerTest, MusicRestartsLoopsAndChangesVolume) {
     }
 
     sound.setBgmVolume(-1000);
+    sound.finishPending();
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -1000);
     sound.stopBgm();
+    sound.finishPending();
     EXPECT_EQ(sound.musicVoice().state(), StreamPlayer::STATE_STOPPED);
     sound.playBgm(3);
+    sound.finishPending();
     at = clock.recorded().size();
     clock.advance(300);
     EXPECT_TRUE(std::equal(heard.begin() + at, heard.end(), reference3.begin()));
 
     sound.playBgm(5); // no such file: silence, the old track is gone
+    sound.finishPending();
     EXPECT_FALSE(sound.musicVoice().isReady());
     const std::vector<std::string> expected = {"bgm 2", "bgm 2", "volume -1000", "bgmstop", "bgm 3", "bgm 5"};
     EXPECT_EQ(gTrace, expected);
+}
+
+TEST_F(SoundPlayerTest, CallsReturnBeforeTheirFilesAreReadAndTakeEffectInOrder) {
+    // A file service that answers only once the test lets it.
+    static std::atomic<bool> answering;
+    answering = false;
+    Dix::OggVorbisMemory::setFileLoader([](std::string_view name, Dix::sp<char>& bytes, std::size_t& size) {
+        while (!answering.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return loadFromTable(name, bytes, size);
+    });
+    const std::vector<std::int16_t> reference3 = SoundTest::decodeAll(gFiles->music3);
+    SoundPlayer sound(mixer);
+    sound.playBgm(2);
+    sound.stopBgm();
+    sound.playBgm(3);
+    EXPECT_TRUE(sound.isBgmPlaying());
+    EXPECT_FALSE(sound.musicVoice().isReady()); // still waiting for the first file
+
+    answering = true;
+    sound.finishPending();
+    const std::size_t at = clock.recorded().size();
+    clock.advance(300);
+    // The last track asked for is the one heard, from its start.
+    const auto& heard = clock.recorded();
+    ASSERT_GT(heard.size(), at);
+    EXPECT_TRUE(std::equal(heard.begin() + at, heard.end(), reference3.begin()));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"bgm 2", "bgmstop", "bgm 3"}));
 }
 
 TEST_F(SoundPlayerTest, ThePlayersLevelsScaleMusicAndEffects) {
@@ -198,21 +246,28 @@ TEST_F(SoundPlayerTest, ThePlayersLevelsScaleMusicAndEffects) {
     sound.playSe(Se::MENU_MOVE);
     sound.playBgm(2);
     sound.setLevels(50, 10);
+    sound.finishPending();
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
     EXPECT_EQ(sound.menuMoveVoice(0).buffer().volume(), -2000);
     sound.playSe(Se::SUPER_SCROLL); // a pool prepared afterwards starts at the level
+    sound.finishPending();
     EXPECT_EQ(sound.fastScrollVoice(11).buffer().volume(), -2000);
     sound.playSe(Se::DECIDE); // a voice started afterwards follows too
+    sound.finishPending();
     EXPECT_EQ(sound.generalVoice(0).buffer().volume(), -2000);
     // The pause's quieter music is on top of the player's level, and back to it after.
     sound.setBgmVolume(-1000);
+    sound.finishPending();
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -1602);
     sound.setBgmVolume(0);
+    sound.finishPending();
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
     sound.setBgmVolume(-1000);
     sound.playBgm(3); // a new track starts at the player's level
+    sound.finishPending();
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -602);
     sound.setLevels(0, 100);
+    sound.finishPending();
     EXPECT_EQ(sound.musicVoice().buffer().volume(), -10000);
     EXPECT_EQ(sound.generalVoice(0).buffer().volume(), 0);
 }
@@ -222,6 +277,7 @@ TEST_F(SoundPlayerTest, StopSeStopsTheGeneralVoices) {
     sound.playSe(Se::DECIDE);
     sound.playSe(Se::GRAB);
     sound.stopSe();
+    sound.finishPending();
     EXPECT_EQ(sound.generalVoice(0).state(), StreamPlayer::STATE_STOPPED);
     EXPECT_EQ(sound.generalVoice(1).state(), StreamPlayer::STATE_STOPPED);
     clock.advance(200);
@@ -246,6 +302,7 @@ TEST_F(SoundPlayerTest, WithoutDeviceOrFilesEverythingIsSilent) {
         sound.setBgmVolume(-1000);
         sound.stopBgm();
         sound.stopSe();
+        sound.finishPending();
         EXPECT_FALSE(sound.musicVoice().isReady());
         EXPECT_FALSE(sound.generalVoice(0).isReady());
         EXPECT_FALSE(sound.menuMoveVoice(0).isReady());

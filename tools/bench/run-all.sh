@@ -52,6 +52,30 @@ if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/bin/velmora-harness" --script "$results/session-gl.txt" \
         --frame-stats "$results/velmora-gl.json" >/dev/null || status=1
 fi
+# Story mode on a fresh save: the prologue and chapter 1's opening scene read line by line (Z every fourth
+# frame), then the first stage's start, to a second after its play screen.
+if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
+    story_home="$results/story-home"
+    title=97
+    {
+        echo "$((title + 10)) press space"
+        echo "$((title + 20)) press z"
+        f=$((title + 130))
+        while [ $f -le $((title + 2000)) ]; do echo "$f press z"; f=$((f + 4)); done
+    } >"$results/story-probe.txt"
+    play=$(XDG_DATA_HOME="$story_home/probe" "$build/bin/velmora-harness" --script "$results/story-probe.txt" \
+        --frames $((title + 2100)) | awk '$3 == "screen" && $4 == "Sequence::Game::Play" { print $2; exit }')
+    if [ -n "$play" ]; then
+        awk -v last="$play" '$1 < last' "$results/story-probe.txt" >"$results/story.txt"
+        echo "$((play + 60)) end" >>"$results/story.txt"
+        echo "== velmora-story (stage 1011 plays at frame $play)"
+        XDG_DATA_HOME="$story_home/run" "$build/bin/velmora-harness" --script "$results/story.txt" \
+            --frame-stats "$results/velmora-story.json" >/dev/null || status=1
+    else
+        echo "run-all.sh: story mode never reached its first stage" >&2
+        status=1
+    fi
+fi
 # The real game's start-up on a display: the time from its process's start to its first presented frame,
 # under a virtual X server, three starts (the median is the figure).
 if [ -x "$build/bin/velmora" ] && [ -f "$build/bin/data0.dat" ] && command -v xvfb-run >/dev/null; then

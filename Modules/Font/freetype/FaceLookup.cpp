@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -98,19 +99,33 @@ FaceChoice describe(FcPattern* font) {
     return choice;
 }
 
-// The configuration of this process's fonts, loaded on first use and released at exit (fontconfig's own
-// default configuration is never released).
-FcConfig* processConfig() {
-    struct Owned {
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        ~Owned() {
-            if (config) {
-                FcConfigDestroy(config);
-            }
+// The process's font configuration and the answers found in it. Making this is cheap: the configuration is
+// loaded on the first look-up and released at exit (fontconfig's own default configuration is never
+// released).
+struct ProcessFaces {
+    using Key = std::tuple<std::string, bool, bool, bool>;
+    std::mutex lock; // held through a look-up
+    std::map<Key, FaceChoice> chosen;
+    FcConfig* config = nullptr;
+    bool loaded = false;
+
+    FcConfig* configuration() {
+        if (!loaded) {
+            config = FcInitLoadConfigAndFonts();
+            loaded = true;
         }
-    };
-    static Owned owned;
-    return owned.config;
+        return config;
+    }
+    ~ProcessFaces() {
+        if (config) {
+            FcConfigDestroy(config);
+        }
+    }
+};
+
+ProcessFaces& processFaces() {
+    static ProcessFaces faces;
+    return faces;
 }
 
 } // namespace
@@ -119,17 +134,15 @@ FaceChoice findFace(const std::string& family, bool bold, bool italic, bool prop
     if (!config) {
         // The process's configuration never changes once loaded, so each request's answer is kept: a screen
         // that makes its fonts as it opens pays for the matching only the first time.
-        using Key = std::tuple<std::string, bool, bool, bool>;
-        static std::mutex lock;
-        static std::map<Key, FaceChoice> chosen;
-        Key key{family, bold, italic, proportional};
-        const std::lock_guard<std::mutex> guard(lock);
-        const auto found = chosen.find(key);
-        if (found != chosen.end()) {
+        ProcessFaces& faces = processFaces();
+        ProcessFaces::Key key{family, bold, italic, proportional};
+        const std::lock_guard<std::mutex> guard(faces.lock);
+        const auto found = faces.chosen.find(key);
+        if (found != faces.chosen.end()) {
             return found->second;
         }
-        FaceChoice choice = findFace(family, bold, italic, proportional, processConfig());
-        chosen.emplace(std::move(key), choice);
+        FaceChoice choice = findFace(family, bold, italic, proportional, faces.configuration());
+        faces.chosen.emplace(std::move(key), choice);
         return choice;
     }
     std::vector<const char*> candidates;
@@ -171,6 +184,33 @@ FaceChoice findFace(const std::string& family, bool bold, bool italic, bool prop
                       << (choice.file.empty() ? std::string("no face at all") : choice.family) << endl;
     }
     return choice;
+}
+
+void findFaceAhead(const std::string& family, bool bold, bool italic, bool proportional) {
+    // Made after the process's faces, so joined before they go (statics end in the reverse order of their
+    // making).
+    struct Helper {
+        std::mutex lock;
+        std::thread thread;
+        ~Helper() {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    };
+    processFaces();
+    static Helper helper;
+    const std::lock_guard<std::mutex> guard(helper.lock);
+    if (helper.thread.joinable()) {
+        helper.thread.join();
+    }
+    helper.thread = std::thread([=] {
+        try {
+            findFace(family, bold, italic, proportional);
+        } catch (...) {
+            // Nothing is kept: the first font made looks the face up again and meets the fault itself.
+        }
+    });
 }
 
 } // namespace VuroZiv::Scene

@@ -20,5 +20,8 @@ struct FaceChoice {
 // answer from it kept for the same request.
 FaceChoice findFace(const std::string& family, bool bold, bool italic, bool proportional,
                     FcConfig* config = nullptr);
+// The same look-up in the process's configuration on a thread of its own, its answer kept for findFace; a
+// findFace meanwhile waits for it rather than loading the configuration twice.
+void findFaceAhead(const std::string& family, bool bold, bool italic, bool proportional);
 
 } // namespace VuroZiv::Scene

@@ -39,15 +39,23 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-} // namespace
-
-Font Font::create(const char* faceName, int charHeight, bool bold, bool italic, bool proportional,
-                  bool antialias, int pageWidth, int pageHeight) {
+std::string familyOf(const char* faceName) {
     std::string family = faceName ? faceName : "";
     if (!isUtf8(family)) {
         family = Moji::toUtf8(family);
     }
-    FaceChoice face = findFace(family, bold, italic, proportional);
+    return family;
+}
+
+} // namespace
+
+void Font::prepareFace(const char* faceName, bool bold, bool italic, bool proportional) {
+    findFaceAhead(familyOf(faceName), bold, italic, proportional);
+}
+
+Font Font::create(const char* faceName, int charHeight, bool bold, bool italic, bool proportional,
+                  bool antialias, int pageWidth, int pageHeight) {
+    FaceChoice face = findFace(familyOf(faceName), bold, italic, proportional);
     auto source = std::make_unique<FreeTypeGlyphSource>(face, charHeight, bold, italic, antialias);
     return Font(new FontImplOS(std::move(source), antialias, pageWidth, pageHeight));
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -96,15 +97,23 @@ GLuint compile(GLenum type, const char* source) {
 
 class OpenGLBackend : public Backend {
 public:
-    OpenGLBackend(SDL_Window* window, std::function<void()> present)
+    OpenGLBackend(SDL_Window* window, std::function<void()> present, int samples)
         : mWindow(window), mPresent(std::move(present)) {
         int version = epoxy_gl_version();
         VZ_ASSERT(version >= 21 && "OpenGL 2.1 or later is needed.");
         mModern = version >= 33;
+        if (samples > 0 && (version >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object"))) {
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            mSamples = std::min(samples, static_cast<int>(most));
+        }
         createDeviceObjects();
     }
 
-    ~OpenGLBackend() override { destroyDeviceObjects(); }
+    ~OpenGLBackend() override {
+        destroySampledTarget();
+        destroyDeviceObjects();
+    }
 
     void backBufferSize(int* width, int* height) override { SDL_GL_GetDrawableSize(mWindow, width, height); }
 
@@ -112,6 +121,11 @@ public:
         int width = 0;
         int height = 0;
         backBufferSize(&width, &height);
+        // The first frame goes straight to the window: making the multisampled target costs a software
+        // driver as much as the rest of the start, and a first frame has no edges to smooth yet.
+        if (mSamples > 0 && mPresentedFrames > 0) {
+            bindSampledTarget(width, height);
+        }
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width, height);
         glClearColor(0.f, 0.f, 0.f, 0.f);
@@ -129,6 +143,8 @@ public:
     }
 
     bool present() override {
+        resolve();
+        ++mPresentedFrames;
         glFlush();
         if (mPresent) {
             mPresent();
@@ -290,6 +306,10 @@ public:
     }
 
     bool readPixels(const Rect& rect, std::uint32_t* out) override {
+        resolve();
+        if (mSampledFramebuffer) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        }
         std::vector<std::uint32_t> rows(std::size_t(rect.width) * rect.height);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         int bottom = mBackBufferHeight - rect.y - rect.height;
@@ -301,10 +321,76 @@ public:
                 dst[x] = src[x] | 0xFF000000u;
             }
         }
+        if (mSampledFramebuffer) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, mSampledFramebuffer);
+        }
         return glGetError() == GL_NO_ERROR;
     }
 
 private:
+    // Draws into a multisampled target of the drawable's size, made again when the size changes.
+    void bindSampledTarget(int width, int height) {
+        if (mSampledFramebuffer && (width != mSampledWidth || height != mSampledHeight)) {
+            destroySampledTarget();
+        }
+        if (!mSampledFramebuffer) {
+            glGenFramebuffers(1, &mSampledFramebuffer);
+            glGenRenderbuffers(2, mSampledBuffers);
+            glBindRenderbuffer(GL_RENDERBUFFER, mSampledBuffers[0]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, mSamples, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, mSampledBuffers[1]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, mSamples, GL_DEPTH24_STENCIL8, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, mSampledFramebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      mSampledBuffers[0]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      mSampledBuffers[1]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      mSampledBuffers[1]);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                // A driver that cannot draw there still draws: without smoothing, straight to the window.
+                debugStream() << "Graphics : no multisampled target of " << mSamples
+                              << " samples; drawing without" << endl;
+                destroySampledTarget();
+                mSamples = 0;
+                return;
+            }
+            mSampledWidth = width;
+            mSampledHeight = height;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, mSampledFramebuffer);
+    }
+
+    void destroySampledTarget() {
+        if (!mSampledFramebuffer) {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &mSampledFramebuffer);
+        glDeleteRenderbuffers(2, mSampledBuffers);
+        mSampledFramebuffer = 0;
+        mSampledBuffers[0] = mSampledBuffers[1] = 0;
+        mSampledWidth = mSampledHeight = 0;
+    }
+
+    // Averages the samples drawn so far into the window's buffer before it is read or shown; later draws of
+    // the frame still go to the samples.
+    void resolve() {
+        if (!mSampledFramebuffer) {
+            return;
+        }
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mSampledFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, mSampledWidth, mSampledHeight, 0, 0, mSampledWidth, mSampledHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, mSampledFramebuffer);
+        if (scissor) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+    }
+
     void createDeviceObjects() {
         GLuint vertex = compile(GL_VERTEX_SHADER, mModern ? VERTEX_330 : VERTEX_120);
         GLuint fragment = compile(GL_FRAGMENT_SHADER, mModern ? FRAGMENT_330 : FRAGMENT_120);
@@ -378,6 +464,12 @@ private:
     SDL_Window* mWindow;
     std::function<void()> mPresent;
     bool mModern = false;
+    int mSamples = 0; // samples per pixel of the target the frames after the first are drawn into
+    GLuint mSampledFramebuffer = 0;
+    GLuint mSampledBuffers[2] = {0, 0}; // colour, depth and stencil
+    int mSampledWidth = 0;
+    int mSampledHeight = 0;
+    long long mPresentedFrames = 0;
     GLuint mProgram = 0;
     GLuint mVertexArray = 0;
     GLint mTransformLocation = -1;
@@ -396,9 +488,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> createOpenGLBackend(SDL_Window* window, std::function<void()> present) {
+std::unique_ptr<Backend> createOpenGLBackend(SDL_Window* window, std::function<void()> present, int samples) {
     VZ_ASSERT(window && "createOpenGLBackend : no window.");
-    return std::make_unique<OpenGLBackend>(window, std::move(present));
+    return std::make_unique<OpenGLBackend>(window, std::move(present), samples);
 }
 
 } // namespace VuroZiv::Graphics

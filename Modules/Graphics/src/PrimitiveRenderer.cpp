@@ -34,7 +34,9 @@ public:
     Impl(int vertexCapacity, int batchCapacity) {
         mVertexBuffer = Graphics::VertexBuffer::create(std::max(vertexCapacity, 6));
         mVertices = mVertexBuffer.lock();
-        mBatches.resize(std::size_t(std::max(batchCapacity, 1)) + 1);
+        // Room for the batches, made as they open: most frames use a few of them.
+        mBatches.reserve(std::size_t(std::max(batchCapacity, 1)) + 1);
+        mBatches.resize(1);
         // Record 0 holds the defaults and counts as full, so the first change or primitive opens record 1.
         mBatches[0].primitiveCount = INT_MAX;
         mPreviousFrameId = (Manager::exists() ? Manager::frameId() : 0) - 1;

@@ -37,6 +37,12 @@ public:
         // their threads stop and their files close before the framework goes (and progress is written).
         using Release = void (*)();
         void setRelease(Release release);
+        // Called once the threads and the file service run, before the window is made: the game starts the
+        // reads its first frame needs, which then go on while the window and its drawing context are made
+        // (they take a tenth of a second or more). Whatever it makes, the release hook above must undo when
+        // the start fails.
+        using Prepare = void (*)();
+        void setPrepare(Prepare prepare);
 
         class Impl;
         explicit Configuration(Impl* impl) : mImpl(impl) {}

@@ -31,6 +31,7 @@ struct SdlLayer::State {
     SdlPads pads;
     std::string windowFailure;
     bool lossReported = false;
+    bool screenSaverHeld = false;
 };
 
 namespace {
@@ -177,6 +178,9 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
             mState->windowFailure = NO_DISPLAY;
             return false;
         }
+        // Holding the screen saver off asks the session bus, which a session without one starts first: that
+        // waits until the first frame is shown.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             debugStream() << "SDL : no video : " << SDL_GetError() << endl;
             mState->windowFailure = std::string("no video output: ") + SDL_GetError();
@@ -202,22 +206,18 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     if (request.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    // Multisampling when asked and available; a visual without it is the fallback, not a failure.
-    for (int samples : {request.antiAlias ? 4 : 0, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        mState->window = SDL_CreateWindow(request.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, request.width, request.height, flags);
-        if (mState->window) {
-            mState->context = createContext(mState->window, mState->glVersion);
-            if (mState->context) {
-                break;
-            }
+    // A window without multisampling: the graphics device smooths its frames in a target of its own, made
+    // after the first frame, since a multisampled window costs a software driver a third of a second to
+    // start.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    mState->window = SDL_CreateWindow(request.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, request.width, request.height, flags);
+    if (mState->window) {
+        mState->context = createContext(mState->window, mState->glVersion);
+        if (!mState->context) {
             SDL_DestroyWindow(mState->window);
             mState->window = nullptr;
-        }
-        if (samples == 0) {
-            break;
         }
     }
     if (!mState->window) {
@@ -305,6 +305,11 @@ void SdlLayer::present() {
     // frames until the game ends are not shown anyway.
     if (mState->window && !gWindowLost.load()) {
         SDL_GL_SwapWindow(mState->window);
+        // A player on a pad touches no key for minutes: the screen saver stays off while the game runs.
+        if (!mState->screenSaverHeld) {
+            mState->screenSaverHeld = true;
+            SDL_DisableScreenSaver();
+        }
     }
 }
 

@@ -58,6 +58,23 @@ int code(const char* utf8) {
 
 } // namespace
 
+// A look-up started ahead on its own thread gives the answer a later look-up gets, and a look-up made
+// meanwhile waits for it rather than racing it.
+TEST(FontFace, AFaceLookedUpAheadIsTheOneFoundLater) {
+    DebugLines debug;
+    findFaceAhead("IPAGothic", true, false, false);
+    findFaceAhead("IPAGothic", true, false, false); // a second start waits for the first
+    const FaceChoice found = findFace("IPAGothic", true, false, false);
+    EXPECT_EQ(found.family, "IPAGothic");
+    EXPECT_TRUE(found.japanese);
+    EXPECT_FALSE(found.file.empty());
+
+    Font::prepareFace(Moji::toCp932("ＭＳ ゴシック").c_str(), false, false, false);
+    Font font = Font::create(Moji::toCp932("ＭＳ ゴシック").c_str(), 20, false, false, false, true);
+    EXPECT_EQ(font.charHeight(), 20);
+    EXPECT_TRUE(debug.lines().empty());
+}
+
 TEST(FontFace, AWindowsGothicNameFindsAJapaneseGothicFace) {
     DebugLines debug;
     FaceChoice byName = findFace("ＭＳ ゴシック", false, false, false);

@@ -23,8 +23,8 @@ namespace {
 // The graphics manager drawing on an offscreen window of the given size.
 class GLDevice {
 public:
-    GLDevice(int width = 800, int height = 600) : mGL(width, height) {
-        auto backend = createOpenGLBackend(mGL.window());
+    GLDevice(int width = 800, int height = 600, int samples = 0) : mGL(width, height) {
+        auto backend = createOpenGLBackend(mGL.window(), {}, samples);
         mBackend = backend.get();
         Manager::create(std::move(backend), 800, 600, false, true, false);
     }
@@ -144,6 +144,42 @@ TEST(OpenGL, BlendModesAndTheAlphaTest) {
     EXPECT_EQ(at(screen, 350, 50), 0xFF000000u);
     EXPECT_EQ(at(screen, 450, 50), 0xFFFFFFFFu);
     EXPECT_EQ(at(screen, 550, 50), 0xFFFFFFFFu);
+}
+
+// A white triangle on black: with samples the pixels its slanted edge crosses are shades of grey; without,
+// each is black or white. The first frame is never smoothed.
+TEST(OpenGL, SlantedEdgesAreSmoothedFromTheSecondFrameWhenSamplesAreAsked) {
+    struct Case {
+        int samples;
+        bool smoothFirst, smoothSecond;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{4, false, true}}) {
+        SCOPED_TRACE(c.samples);
+        GLDevice device(800, 600, c.samples);
+        Scene::PrimitiveRenderer r = Scene::PrimitiveRenderer::create(100, 10);
+        Math::Matrix44 screenMatrix;
+        screenMatrix.setScreen(800.f, 600.f);
+        auto greyPixels = [&] {
+            Manager::beginDraw();
+            r.setTransform(screenMatrix);
+            r.addTriangle({0, 0, 0}, {0, 300, 0}, {700, 0, 0}, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+            r.draw();
+            std::vector<std::uint32_t> screen = device.logicalScreen();
+            Manager::endDraw();
+            int grey = 0;
+            for (std::uint32_t pixel : screen) {
+                const int level = channel(pixel, 8);
+                grey += level > 0 && level < 255;
+            }
+            EXPECT_EQ(at(screen, 20, 20), 0xFFFFFFFFu);
+            EXPECT_EQ(at(screen, 700, 500), 0xFF000000u);
+            return grey;
+        };
+        const int first = greyPixels();
+        const int second = greyPixels();
+        EXPECT_EQ(first > 0, c.smoothFirst);
+        EXPECT_EQ(second > 100, c.smoothSecond) << second << " grey pixels";
+    }
 }
 
 TEST(OpenGL, CullModesNameWindingsAsSeenOnTheScreen) {

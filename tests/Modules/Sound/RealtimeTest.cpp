@@ -112,6 +112,24 @@ TEST(RealtimeVoices, EffectsEndAndMusicLoopsOnTheirOwnThreads) {
     musicVoice.reset();
 }
 
+// Many voices are told to stop before any is joined (the sound table's end); a voice told so and then reset
+// has a refill thread again once prepared: it is what finds an effect's end and stops the voice.
+TEST(RealtimeVoices, AVoiceToldToStopRefillsAgainOncePrepared) {
+    const std::vector<char> effect =
+        SoundTest::encodeTone({.seconds = 0.3, .frequency = 500.0, .amplitude = 0.3});
+    VuroZiv::Sound::Mixer mixer = VuroZiv::Sound::Mixer::create(44100, 2, 512);
+    Pump pump(mixer);
+    StreamPlayer voice;
+    voice.setDevice(mixer);
+    ASSERT_TRUE(voice.prepare(decoderOf(effect)));
+    voice.beginStop();
+    voice.reset();
+    EXPECT_FALSE(voice.isReady());
+    ASSERT_TRUE(voice.prepare(decoderOf(effect)));
+    voice.play();
+    EXPECT_TRUE(stopsWithin(voice, 3s));
+}
+
 TEST(RealtimeVoices, TheDiskDriverRecordsTheMixedTone) {
     // Per process: test runs of other checkouts on the same machine share the temporary folder.
     const std::string path = testing::TempDir() + "sound-disk-output-" + std::to_string(getpid()) + ".raw";
@@ -187,6 +205,7 @@ TEST(RealtimeVoices, TheSoundTableUnderQuickCalls) {
             }
             std::this_thread::sleep_for(15ms);
         }
+        sound.finishPending(); // every call has taken effect: the last effects have started
         std::this_thread::sleep_for(1600ms);
         for (int i = 0; i < SoundPlayer::GENERAL_VOICES; ++i) {
             EXPECT_NE(sound.generalVoice(i).state(), StreamPlayer::STATE_PLAYING)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The harness's own memory does not grow with the length of a run: a stage started, paused, left to free mode
-# and started again from there, 2 times and then 20 times; the peak resident memory of the longer run stays
-# within 5 % of the shorter one's, so that --frame-stats measures the game and not the script's length.
+# and started again from there, 8 times and then 30 times; the peak resident memory of the longer run stays
+# within 5 % of the shorter one's, so that --frame-stats measures the game and not the script's length. The
+# shorter run is long enough to reach the plateau: sounds are set up when first played and the allocator's
+# kept blocks fill as pictures read ahead on other threads overlap, over the first five cycles or so.
 set -eu
 HARNESS=$1
 STAGE=101
@@ -32,16 +34,16 @@ script() { # script <cycles>
 }
 peak() { sed -n 's/.*"name": "peak_rss_mb".*"value": \([0-9.]*\).*/\1/p' "$1"; }
 
-for cycles in 2 20; do
+for cycles in 8 30; do
     script "$cycles" > "$work/cycles$cycles.txt"
     "$HARNESS" --script "$work/cycles$cycles.txt" --stage "$STAGE" --frame-stats "$work/stats$cycles.json" \
         > "$work/run$cycles.txt" || fail "the run of $cycles cycles"
     starts=$(grep -c "screen Sequence::Game::Play$" "$work/run$cycles.txt")
     [ "$starts" -eq $((cycles + 1)) ] || fail "$cycles cycles played $((starts - 1)) times: the script lost its way"
 done
-short=$(peak "$work/stats2.json")
-long=$(peak "$work/stats20.json")
+short=$(peak "$work/stats8.json")
+long=$(peak "$work/stats30.json")
 [ -n "$short" ] && [ -n "$long" ] || fail "no peak memory in the frame statistics"
 awk -v short="$short" -v long="$long" 'BEGIN { exit !(long <= short * 1.05) }' ||
-    fail "peak resident memory grew from $short MB after 2 cycles to $long MB after 20"
-echo "peak resident memory: $short MB after 2 cycles, $long MB after 20"
+    fail "peak resident memory grew from $short MB after 8 cycles to $long MB after 30"
+echo "peak resident memory: $short MB after 8 cycles, $long MB after 30"

@@ -4,6 +4,7 @@
 #include "Sequence/Story/Parent.h"
 #include "Sequence/Story/Story.h"
 #include "Sequence/Story/StoryBoard.h"
+#include "Sequence/Textures.h"
 #include "StoryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ void runFrames(Parent& mode, FakeServices& services, const Sequence::MenuKeys& k
 TEST(StoryFlow, FirstStartPlaysThePrologueThenTheListLeadsBackToTheTitle) {
     FakeServices services;
     Parent mode(false, services);
+    // The prologue's pictures are asked for with the mode, a frame before the scene opens.
+    EXPECT_TRUE(services.isHeld(Sequence::Tex::SCENE_BACK_0));
+    EXPECT_TRUE(services.isHeld(Sequence::Tex::PORTRAIT));
     EXPECT_EQ(services.music, std::vector<int>{0});
     auto* story = dynamic_cast<Story*>(mode.child());
     ASSERT_NE(story, nullptr);
@@ -57,8 +61,11 @@ TEST(StoryFlow, ChapterOpeningPlaysOnceThenAStageStarts) {
     FakeServices services;
     services.viewUpTo(0);
     Parent mode(false, services);
+    EXPECT_FALSE(services.isHeld(Sequence::Tex::SCENE_BACK_0)); // no prologue this time
     runFrames(mode, services, NO_KEYS, 20);
     runFrames(mode, services, CONFIRM, 1);
+    // The opening's pictures are read while the grid slides in.
+    EXPECT_TRUE(services.isHeld(Sequence::Tex::SCENE_BACK_0 + 1));
     runFrames(mode, services, NO_KEYS, 19);
     auto* story = dynamic_cast<Story*>(mode.child());
     ASSERT_TRUE(story->inDialogue());

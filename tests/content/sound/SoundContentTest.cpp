@@ -303,6 +303,7 @@ TEST(PackedSounds, TheGamesSoundPlayerOpensEveryEffectAndVoiceAndEveryTrackPlays
     }
     for (int i = 0; i < SoundPlayer::MUSIC_NUMBER; ++i) {
         sound.playBgm(i);
+        sound.finishPending();
         const Dix::StreamPlayer& music = sound.musicVoice();
         ASSERT_EQ(music.state(), Dix::StreamPlayer::STATE_PLAYING) << SoundPlayer::musicFileName(i);
         EXPECT_EQ(music.buffer().rate(), 44100) << SoundPlayer::musicFileName(i);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using namespace VuroZiv;
@@ -392,4 +393,49 @@ TEST(FrameLoop, ScriptedDriverHooksRunAroundEachFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"wait 0", "update 0", "wait 1", "update 1", "shot one.png",
                                                "wait 2", "update 2", "wait 3", "update 3", "shot three.png",
                                                "shot again.png", "wait 4", "update 4"}));
+}
+
+namespace {
+
+std::vector<std::string> gHookLog;
+
+void logPrepare() {
+    gHookLog.push_back(std::string("prepare") + (FileIO::Manager::exists() ? " +files" : "") +
+                       (Input::Manager::exists() ? " +input" : ""));
+}
+
+void logRelease() {
+    gHookLog.push_back("release");
+}
+
+class WindowlessLayer : public Platform::ScriptedLayer {
+public:
+    bool createWindow(const Platform::WindowRequest&) override { return false; }
+};
+
+} // namespace
+
+TEST(FrameLoop, PrepareRunsWithTheFilesBeforeTheWindowAndIsReleasedWhenNoWindowComes) {
+    for (const bool windowComes : {true, false}) {
+        SCOPED_TRACE(windowComes);
+        gHookLog.clear();
+        FrameRun run;
+        WindowlessLayer windowless;
+        TestGame::configure() = [](Framework::Configuration configuration) {
+            configuration.setPrepare(&logPrepare);
+            configuration.setRelease(&logRelease);
+        };
+        TestGame::update() = [](Framework fw) {
+            gHookLog.push_back("frame");
+            fw.requestEnd();
+        };
+        if (windowComes) {
+            EXPECT_EQ(run.run(), 0);
+            EXPECT_EQ(gHookLog, (std::vector<std::string>{"prepare +files", "frame"}));
+        } else {
+            EXPECT_EQ(Platform::run(windowless, "test"), 1);
+            EXPECT_EQ(gHookLog, (std::vector<std::string>{"prepare +files", "release"}));
+            EXPECT_EQ(managerLog(), (std::vector<std::string>{"+threads", "+files", "-files", "-threads"}));
+        }
+    }
 }

@@ -24,7 +24,6 @@ protected:
         request.titleUtf8 = "test";
         request.width = 320;
         request.height = 240;
-        request.antiAlias = false;
         return layer.createWindow(request);
     }
 
@@ -60,6 +59,15 @@ TEST_F(SdlLayerTest, ResizableWindowWithoutTextInput) {
     // With text input on, an input method in kana mode would take the letter keys.
     EXPECT_FALSE(SDL_IsTextInputActive());
     EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window*>(layer.windowHandle())) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(SdlLayerTest, ScreenSaverHeldOffOnceTheFirstFrameIsShown) {
+    ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    layer.present();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    layer.present();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
 TEST_F(SdlLayerTest, F11TogglesFullScreenUnseenByTheGame) {

@@ -79,7 +79,8 @@ script '2 press z
 "$game" --script "$work/stats-keys.txt" --frame-stats "$work/stats.json" >/dev/null || fail "frame-stats run"
 python3 - "$work/stats.json" <<'CHECK' || fail "frame statistics: $(cat "$work/stats.json")"
 import json, sys
-runs = {run["name"]: run for run in json.load(open(sys.argv[1]))["benchmarks"]}
+stats = json.load(open(sys.argv[1]))
+runs = {run["name"]: run for run in stats["benchmarks"]}
 value = lambda name: runs[name]["value"]
 assert runs["frame_cpu_median"]["iterations"] == 8, runs  # frames 0..8 give 8 intervals
 assert runs["frame_main_wall_max"]["iterations"] == 9, runs  # frames 0..8 each measured
@@ -88,6 +89,10 @@ assert value("frame_main_wall_max") >= 30 and value("frame_main_wall_max_at") ==
 assert value("frame_main_cpu_max") < 25, runs
 assert 0 < value("first_frame_end_ms") < 60000, runs
 assert 1 < value("peak_rss_mb") < 4096
+# Every frame over budget is listed by number, the blocked one with its wall time.
+slow = {frame["frame"]: frame for frame in stats["frames_over_budget"]}
+assert 6 in slow and slow[6]["main_wall_ms"] >= 30 and slow[6]["main_cpu_ms"] < 25, slow
+assert all(frame["main_cpu_ms"] > 8 or frame["main_wall_ms"] > 8 for frame in slow.values()), slow
 CHECK
 "$game" --script "$work/keys.txt" --frame-stats /no/such/folder/stats.json >/dev/null 2>"$work/err"
 [ $? = 2 ] && grep -q "cannot write the frame statistics" "$work/err" || fail "unwritable frame statistics"

@@ -204,6 +204,17 @@ void StreamPlayer::startRefill() {
     mThread = std::thread(&StreamPlayer::refillLoop, this);
 }
 
+void StreamPlayer::beginStop() {
+    if (!mThread.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard lock(mStopMutex);
+        mStopRequest = true;
+    }
+    mStopSignal.notify_all();
+}
+
 void StreamPlayer::stopRefill() {
     if (mPolled) {
         mDevice.removePoller(this);

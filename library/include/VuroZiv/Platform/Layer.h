@@ -41,7 +41,6 @@ struct WindowRequest {
     int height = 480;
     bool fullScreen = false;
     bool vsync = true;
-    bool antiAlias = true;
     bool dragAndDrop = false;
     // The player may resize the window; the picture keeps its shape inside.
     bool resizable = true;

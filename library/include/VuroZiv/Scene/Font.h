@@ -47,6 +47,9 @@ public:
     // height of a line (the cell) in pixels.
     static Font create(const char* faceName, int charHeight, bool bold, bool italic, bool proportional,
                        bool antialias, int pageWidth = 512, int pageHeight = 512);
+    // Looks the face up on a thread of its own and returns at once, so that the first font made on it does
+    // not wait for the system's font configuration to load (tens of milliseconds).
+    static void prepareFace(const char* faceName, bool bold, bool italic, bool proportional);
     // A font whose glyphs come from prepared images (DDS or TGA file images in memory) and a table of cells.
     static Font create(const void* const* imageFiles, const int* imageSizes, int imageCount,
                        const BitmapEntry* entries, int entryCount);

@@ -31,6 +31,9 @@ public:
     void setDevice(const VuroZiv::Sound::Mixer& device);
     // Stops the refill thread, releases the buffer; the player is idle.
     void reset();
+    // Tells the refill thread to end without waiting for it; reset() (or the destructor) then joins it. Many
+    // voices told first end together instead of one after the other.
+    void beginStop();
     // Takes a clone of the decoder and fills a buffer of one second from its start; false (nothing plays)
     // when there is no device, the decoder is not opened or the buffer cannot be had.
     bool prepare(const sp<PCMDecoder>& decoder);
