@@ -40,19 +40,27 @@ void FrameStats::frameEnds() {
     mInFrame = false;
     const double cpu = millisecondsBetween(mMainCpuStart, now(CLOCK_THREAD_CPUTIME_ID));
     const double wall = millisecondsBetween(mMainWallStart, now(CLOCK_MONOTONIC));
-    if (cpu > mWorstMainCpu.ms) {
-        mWorstMainCpu = {cpu, mFrames};
+    if (mHasLatest) {
+        fold(mLatest);
     }
-    if (wall > mWorstMainWall.ms) {
-        mWorstMainWall = {wall, mFrames};
-    }
-    if (cpu > BUDGET_MS || wall > BUDGET_MS) {
-        mSlow.push_back({mFrames, cpu, wall});
-    }
+    mLatest = {mFrames, cpu, wall};
+    mHasLatest = true;
     if (mFrames == 0) {
         mFirstFrameEndMs = VuroZiv::Platform::processAgeMilliseconds();
     }
     ++mFrames;
+}
+
+void FrameStats::fold(const Slow& frame) {
+    if (frame.cpuMs > mWorstMainCpu.ms) {
+        mWorstMainCpu = {frame.cpuMs, frame.frame};
+    }
+    if (frame.wallMs > mWorstMainWall.ms) {
+        mWorstMainWall = {frame.wallMs, frame.frame};
+    }
+    if (frame.cpuMs > BUDGET_MS || frame.wallMs > BUDGET_MS) {
+        mSlow.push_back(frame);
+    }
 }
 
 double FrameStats::quantileMs(double q) const {
@@ -88,10 +96,13 @@ bool FrameStats::write(const char* path) const {
     entry("frame_cpu_median", quantileMs(0.5), "ms", intervals);
     entry("frame_cpu_p99", quantileMs(0.99), "ms", intervals);
     entry("frame_cpu_max", quantileMs(1.0), "ms", intervals);
-    entry("frame_main_cpu_max", mWorstMainCpu.ms, "ms", mFrames);
-    entry("frame_main_cpu_max_at", mWorstMainCpu.frame, "frame", mFrames);
-    entry("frame_main_wall_max", mWorstMainWall.ms, "ms", mFrames);
-    entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame", mFrames);
+    const std::size_t shown = mFrames > 0 ? mFrames - 1 : 0;
+    entry("frame_main_cpu_max", mWorstMainCpu.ms, "ms", shown);
+    entry("frame_main_cpu_max_at", mWorstMainCpu.frame, "frame", shown);
+    entry("frame_main_wall_max", mWorstMainWall.ms, "ms", shown);
+    entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame", shown);
+    entry("frame_closing_main_cpu", mHasLatest ? mLatest.cpuMs : 0, "ms", 1);
+    entry("frame_closing_main_wall", mHasLatest ? mLatest.wallMs : 0, "ms", 1);
     entry("first_frame_end_ms", mFirstFrameEndMs, "ms", mFrames);
     entry("peak_rss_mb", peakMb, "MB", intervals);
     std::fprintf(file, "\n],\n\"frames_over_budget\": [");

@@ -8,7 +8,9 @@
 //   to the next;
 // - the main thread's own CPU time and wall-clock time of each frame, from the moment the frame's input is
 //   taken to the end of its drawing: the pacing sleep and the driver's wait for the loader lie outside, a
-//   wait inside the frame (a screen blocking on a picture) counts;
+//   wait inside the frame (a screen blocking on a picture) counts. The run's last frame is its closing one
+//   (the game releases its objects and writes the save while the window goes): nobody sees it, so it is
+//   reported on its own rather than as the worst frame shown;
 // - the time from the process's start to the end of its first frame;
 // - the peak resident memory at the end of the run.
 class FrameStats {
@@ -36,6 +38,8 @@ private:
         double wallMs;
     };
 
+    void fold(const Slow& frame);
+
     std::vector<double> mFrameMs;
     timespec mLast{};
     bool mStarted = false;
@@ -46,6 +50,9 @@ private:
     unsigned mFrames = 0;
     Worst mWorstMainCpu;
     Worst mWorstMainWall;
+    // The latest frame, folded into the figures above when another follows it.
+    Slow mLatest{};
+    bool mHasLatest = false;
     double mFirstFrameEndMs = -1;
     // Frames whose main-thread CPU or wall time exceeds the budget; a handful in a healthy run.
     std::vector<Slow> mSlow;

@@ -56,10 +56,11 @@ const char* const USAGE =
     "  --time SECONDS   the calendar time that seeds the random sequences (default 0)\n"
     "  --trace-game     also trace the game state of every frame of a running stage\n"
     "  --frame-stats FILE  write the median, 99th-percentile and largest CPU time of a frame, the main\n"
-    "                   thread's largest CPU and wall-clock time of a frame, the time from the process's\n"
-    "                   start to the end of its first frame and the peak resident memory to FILE (JSON, in\n"
-    "                   the shape of a benchmark result), with every frame whose main-thread CPU or wall\n"
-    "                   time is over 8 ms listed by number\n"
+    "                   thread's largest CPU and wall-clock time of a frame shown (the closing frame, in\n"
+    "                   which the game releases its objects and writes the save, on its own), the time\n"
+    "                   from the process's start to the end of its first frame and the peak resident\n"
+    "                   memory to FILE (JSON, in the shape of a benchmark result), with every frame shown\n"
+    "                   whose main-thread CPU or wall time is over 8 ms listed by number\n"
     "Exit status: 0 after an orderly end, 1 after a failure box (its text on standard error), 2 on bad "
     "use.\n";
 

@@ -83,7 +83,8 @@ stats = json.load(open(sys.argv[1]))
 runs = {run["name"]: run for run in stats["benchmarks"]}
 value = lambda name: runs[name]["value"]
 assert runs["frame_cpu_median"]["iterations"] == 8, runs  # frames 0..8 give 8 intervals
-assert runs["frame_main_wall_max"]["iterations"] == 9, runs  # frames 0..8 each measured
+assert runs["frame_main_wall_max"]["iterations"] == 8, runs  # frames 0..7 shown; 8 is the closing one
+assert runs["frame_closing_main_wall"]["value"] >= 0 and "frame_closing_main_cpu" in runs, runs
 assert 0 <= value("frame_cpu_median") <= value("frame_cpu_p99") <= value("frame_cpu_max")
 assert value("frame_main_wall_max") >= 30 and value("frame_main_wall_max_at") == 6, runs
 assert value("frame_main_cpu_max") < 25, runs
