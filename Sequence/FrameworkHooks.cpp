@@ -3,6 +3,7 @@
 #include "Sequence/Game/GameFonts.h"
 #include "Sequence/Parent.h"
 #include "Sequence/PlayerSettings.h"
+#include "Sequence/ScreenFonts.h"
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
@@ -74,6 +75,7 @@ void prepareGame() {
 void releaseGame() {
     Parent::destroy();
     Game::dropPreparedGameFonts();
+    dropScreenFonts();
     rootScreenServices().readStagesAhead({});
     delete gSoundPlayer;
     gSoundPlayer = nullptr;

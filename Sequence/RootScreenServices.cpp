@@ -4,6 +4,7 @@
 #include "Sequence/ModeParents.h"
 #include "Sequence/Parent.h"
 #include "Sequence/SaveData.h"
+#include "Sequence/ScreenFonts.h"
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
@@ -46,6 +47,7 @@ public:
     }
     void releaseThumbnail(StageEntry& entry) override { Sequence::releaseThumbnail(entry); }
     void prepareGame() override { Game::prepareGameFonts(); }
+    void prepareMenus() override { prepareScreenFonts(); }
     void readStagesAhead(std::span<StageEntry* const> entries) override {
         // The new reads are asked for before the old handles go, so a file asked for again is read once.
         std::vector<VuroZiv::FileIO::InFile> files;

@@ -51,6 +51,8 @@ public:
     // A game is about to start (its pictures are asked for apart): what its screens make as they open is
     // made ahead.
     virtual void prepareGame() {}
+    // The title is open: the text of the menus behind it is made ready ahead.
+    virtual void prepareMenus() {}
     // The stage files of the entries a menu shows, read from now on (those of the previous call let go), so
     // that a preview built later finds its file read.
     virtual void readStagesAhead(std::span<StageEntry* const> entries) { static_cast<void>(entries); }

@@ -1,6 +1,6 @@
 #include "Sequence/ScreenText.h"
 
-#include <VuroZiv/Moji.h>
+#include "Sequence/ScreenFonts.h"
 
 #include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Scene/StringRenderer.h>
@@ -12,9 +12,7 @@ namespace Sequence {
 class ScreenText::Impl {
 public:
     explicit Impl(int size)
-        : mFont(VuroZiv::Scene::Font::create(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), size, false,
-                                             false, false, true, 512, 512)),
-          mRenderer(VuroZiv::Scene::StringRenderer::create(2048, 128)) {
+        : mFont(screenFont(size)), mRenderer(VuroZiv::Scene::StringRenderer::create(2048, 128)) {
         mRenderer.setFont(mFont);
     }
     void add(int x, int y, std::string_view text, std::uint32_t color) { mRenderer.add(x, y, text, color); }

@@ -6,8 +6,8 @@
 
 namespace Sequence {
 
-// The text of a menu screen: the menus' one face, 24 pixels unless told, on a 512 x 512 glyph sheet, and a
-// renderer for 2048 characters in 128 strings. Strings are queued during the frame and drawn in one go by
+// The text of a menu screen: the menus' one face, 24 pixels unless told, on 512 x 512 glyph sheets shared
+// with every screen writing at that size (ScreenFonts.h), and a renderer for 2048 characters in 128 strings. Strings are queued during the frame and drawn in one go by
 // draw().
 class ScreenText {
 public:

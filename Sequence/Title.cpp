@@ -54,6 +54,7 @@ Title::Title(int item, ScreenServices& services, ViewMaker makeView)
     if (item < 0) {
         services.effects().playSe(Se::TITLE_VOICE);
     }
+    services.prepareMenus();
 }
 
 Title::~Title() = default;
