@@ -153,8 +153,9 @@ public:
         const bool commited =
             mprotect(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, PROT_READ | PROT_WRITE) == 0;
         VZ_ASSERT(commited && "MemoryManager : No Memory!");
-        // A heap is one aligned 16 MB block used at random places: huge pages spare the TLB.
-        madvise(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, MADV_HUGEPAGE);
+        // No huge pages for heaps: a block reaching into a new 2 MB stretch would make all of it resident,
+        // and the kernel's background merging would make resident memory step by megabytes at times of its
+        // own choosing, for a gain in TLB reach the game's few heaps do not need.
 
         Heap heap(aligned);
         heap.pointerAt(RESERVATION_FIELD) = reinterpret_cast<std::uintptr_t>(reserved);

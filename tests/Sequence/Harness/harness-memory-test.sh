@@ -1,9 +1,12 @@
 #!/bin/sh
 # The harness's own memory does not grow with the length of a run: a stage started, paused, left to free mode
-# and started again from there, 8 times and then 30 times; the peak resident memory of the longer run stays
-# within 5 % of the shorter one's, so that --frame-stats measures the game and not the script's length. The
-# shorter run is long enough to reach the plateau: sounds are set up when first played and the allocator's
-# kept blocks fill as pictures read ahead on other threads overlap, over the first five cycles or so.
+# and started again from there, 8 times and then 30 times; what the process holds at its screen changes stays
+# within 5 % in the longer run, so that --frame-stats measures the game and not the script's length. The
+# shorter run is long enough to reach the plateau (sounds are set up when first played). What is held is
+# read by --screen-check each time free mode opens again, the game let go and the allocator's kept blocks
+# given back: the median of the last four. The peak of --frame-stats would not do: it counts the freed
+# blocks the allocator keeps for reuse and the pictures being read ahead, which depend on how the loader
+# threads happened to overlap, not on the run's length, and vary by several MB from run to run.
 set -eu
 HARNESS=$1
 STAGE=101
@@ -32,18 +35,30 @@ script() { # script <cycles>
     done
     echo "$((play + cycle * $1 + 10)) end"
 }
-peak() { sed -n 's/.*"name": "peak_rss_mb".*"value": \([0-9.]*\).*/\1/p' "$1"; }
+held() { # the median of the last four, in MB
+    awk '$2 == "Sequence::Free::Parent" { kb[n++] = $3 }
+        END {
+            if (n < 4) exit
+            for (i = 0; i < 4; i++) {
+                v = kb[n - 4 + i]
+                for (j = i; j > 0 && last[j - 1] > v; j--) last[j] = last[j - 1]
+                last[j] = v
+            }
+            printf "%.1f\n", (last[1] + last[2]) / 2 / 1024
+        }' "$1"
+}
 
 for cycles in 8 30; do
     script "$cycles" > "$work/cycles$cycles.txt"
     "$HARNESS" --script "$work/cycles$cycles.txt" --stage "$STAGE" --frame-stats "$work/stats$cycles.json" \
-        > "$work/run$cycles.txt" || fail "the run of $cycles cycles"
+        --screen-check "$work/held$cycles.txt" > "$work/run$cycles.txt" || fail "the run of $cycles cycles"
     starts=$(grep -c "screen Sequence::Game::Play$" "$work/run$cycles.txt")
     [ "$starts" -eq $((cycles + 1)) ] || fail "$cycles cycles played $((starts - 1)) times: the script lost its way"
 done
-short=$(peak "$work/stats8.json")
-long=$(peak "$work/stats30.json")
-[ -n "$short" ] && [ -n "$long" ] || fail "no peak memory in the frame statistics"
+short=$(held "$work/held8.txt")
+long=$(held "$work/held30.txt")
+[ -n "$short" ] && [ -n "$long" ] || fail "no resident memory in the screen check's log"
+grep -q '"name": "peak_rss_mb"' "$work/stats30.json" || fail "no peak memory in the frame statistics"
 awk -v short="$short" -v long="$long" 'BEGIN { exit !(long <= short * 1.05) }' ||
-    fail "peak resident memory grew from $short MB after 8 cycles to $long MB after 30"
-echo "peak resident memory: $short MB after 8 cycles, $long MB after 30"
+    fail "resident memory back in free mode grew from $short MB after 8 cycles to $long MB after 30"
+echo "resident memory back in free mode: $short MB after 8 cycles, $long MB after 30"
