@@ -235,7 +235,6 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
     SDL_EventState(SDL_DROPBEGIN, request.dragAndDrop ? SDL_ENABLE : SDL_DISABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-    mState->pads.start();
     // SDL starts with text input on: an input method in kana mode would then take the letter keys.
     SDL_StopTextInput();
     return true;
@@ -305,10 +304,13 @@ void SdlLayer::present() {
     // frames until the game ends are not shown anyway.
     if (mState->window && !gWindowLost.load()) {
         SDL_GL_SwapWindow(mState->window);
-        // A player on a pad touches no key for minutes: the screen saver stays off while the game runs.
+        // A player on a pad touches no key for minutes: the screen saver stays off while the game runs. The
+        // pads start here too, after the first frame is shown rather than before it (opening the game
+        // controller subsystem scans the devices): nobody presses a button in the first frame.
         if (!mState->screenSaverHeld) {
             mState->screenSaverHeld = true;
             SDL_DisableScreenSaver();
+            mState->pads.start();
         }
     }
 }

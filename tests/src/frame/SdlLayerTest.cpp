@@ -114,6 +114,9 @@ TEST_F(SdlLayerTest, PadControlsReadAsTheKeysTheyStandFor) {
 
 TEST_F(SdlLayerTest, PadsComeAndGoWhileTheGameRunsBesideTheKeyboard) {
     ASSERT_TRUE(openWindow()) << layer.windowFailure();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)); // nothing scans the devices before the first frame
+    layer.present();
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
     EXPECT_EQ(keysDown(true), std::vector<int>{});
 
     // A pad plugged in after the window opened.
