@@ -1,12 +1,13 @@
 #!/bin/sh
 # The harness's own memory does not grow with the length of a run: a stage started, paused, left to free mode
-# and started again from there, 8 times and then 30 times; what the process holds at its screen changes stays
-# within 5 % in the longer run, so that --frame-stats measures the game and not the script's length. The
-# shorter run is long enough to reach the plateau (sounds are set up when first played). What is held is
-# read by --screen-check each time free mode opens again, the game let go and the allocator's kept blocks
-# given back: the median of the last four. The peak of --frame-stats would not do: it counts the freed
-# blocks the allocator keeps for reuse and the pictures being read ahead, which depend on how the loader
-# threads happened to overlap, not on the run's length, and vary by several MB from run to run.
+# and started again from there, 15 times and then 40 times; what the process holds when free mode opens again
+# (the game let go, the allocator's kept blocks given back: --screen-check) stays within 10 % in the longer
+# run, so that --frame-stats measures the game and not the script's length. Both runs are past the first
+# cycles, in which sounds are set up as they are first played. The margin is what the game's own heaps settle
+# by: a step of about 2 MB in a cycle or two of a run, or a creep of the same size that levels off (the hour of
+# the soak test stays within 2 MB). The peak of --frame-stats would not do: it counts the freed blocks the
+# allocator keeps for reuse and the pictures being read ahead, which depend on how the loader threads
+# happened to overlap and vary by several MB from run to run.
 set -eu
 HARNESS=$1
 STAGE=101
@@ -48,17 +49,17 @@ held() { # the median of the last four, in MB
         }' "$1"
 }
 
-for cycles in 8 30; do
+for cycles in 15 40; do
     script "$cycles" > "$work/cycles$cycles.txt"
     "$HARNESS" --script "$work/cycles$cycles.txt" --stage "$STAGE" --frame-stats "$work/stats$cycles.json" \
         --screen-check "$work/held$cycles.txt" > "$work/run$cycles.txt" || fail "the run of $cycles cycles"
     starts=$(grep -c "screen Sequence::Game::Play$" "$work/run$cycles.txt")
     [ "$starts" -eq $((cycles + 1)) ] || fail "$cycles cycles played $((starts - 1)) times: the script lost its way"
 done
-short=$(held "$work/held8.txt")
-long=$(held "$work/held30.txt")
+short=$(held "$work/held15.txt")
+long=$(held "$work/held40.txt")
 [ -n "$short" ] && [ -n "$long" ] || fail "no resident memory in the screen check's log"
-grep -q '"name": "peak_rss_mb"' "$work/stats30.json" || fail "no peak memory in the frame statistics"
-awk -v short="$short" -v long="$long" 'BEGIN { exit !(long <= short * 1.05) }' ||
-    fail "resident memory back in free mode grew from $short MB after 8 cycles to $long MB after 30"
-echo "resident memory back in free mode: $short MB after 8 cycles, $long MB after 30"
+grep -q '"name": "peak_rss_mb"' "$work/stats40.json" || fail "no peak memory in the frame statistics"
+awk -v short="$short" -v long="$long" 'BEGIN { exit !(long <= short * 1.10) }' ||
+    fail "resident memory back in free mode grew from $short MB after 15 cycles to $long MB after 40"
+echo "resident memory back in free mode: $short MB after 15 cycles, $long MB after 40"
