@@ -179,7 +179,7 @@ SERIES = {
             ("大きな輪", "L", "--clear 6 --length 3 --count 3 --width 8 --height 7 --pieces 17 --decoys 7 --tokoroten 7"),
             ("はじめまして", "E", "--clear 6 --length 2 --count 1 --width 5 --height 4 --pieces 6 --decoys 1"),
             ("あくしゅ", "E", "--clear 6 --length 2 --count 2 --width 6 --height 4 --pieces 8 --decoys 2"),
-            ("なわとび", "N", "--clear 6 --length 2 --count 3 --width 6 --height 6 --pieces 11 --decoys 3 --infinite 1"),
+            ("なわとび", "N", "--clear 6 --length 2 --count 4 --width 7 --height 6 --pieces 12 --decoys 4 --infinite 1"),
             ("おてがみ交かん", "N", "--clear 6 --length 2 --count 3 --width 6 --height 6 --pieces 11 --decoys 3"),
             ("かくれんぼ", "H", "--clear 6 --length 3 --count 1 --width 7 --height 7 --pieces 14 --decoys 5 --arrows 1"),
             ("おにごっこ", "H", "--clear 6 --length 3 --count 2 --width 7 --height 6 --pieces 14 --decoys 7 --time 300"),
