@@ -62,10 +62,13 @@ std::size_t gResidentPages;
 std::size_t gOwnMappingBytes; // the blocks on mappings of their own
 std::size_t gInUse;           // the pages of every live block
 std::size_t gHighWater;       // the most gInUse has come to
+// Copies of the figures for readers that do not take the lock.
 std::atomic<std::size_t> gHeld;
+std::atomic<std::size_t> gInUseShown;
 
 void publishHeld() {
     gHeld.store(gResidentPages * PAGE + gOwnMappingBytes, std::memory_order_relaxed);
+    gInUseShown.store(gInUse, std::memory_order_relaxed);
 }
 
 bool inRegion(const void* p) {
@@ -316,6 +319,10 @@ void deallocate(void* pointer) {
 
 std::size_t heldBytes() {
     return gHeld.load(std::memory_order_relaxed);
+}
+
+std::size_t inUseBytes() {
+    return gInUseShown.load(std::memory_order_relaxed);
 }
 
 void releaseFreePages() {

@@ -15,6 +15,8 @@ void* allocate(std::size_t size);
 void deallocate(void* pointer);
 // The pages of every live large block, and those of the region's free ranges not yet given back.
 std::size_t heldBytes();
+// The pages of the live large blocks alone.
+std::size_t inUseBytes();
 // Gives every free page of the region back to the system at once.
 void releaseFreePages();
 // Walks the live blocks, the region's free ranges and its page map; on the first inconsistency writes what

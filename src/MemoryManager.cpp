@@ -481,6 +481,12 @@ std::size_t MemoryManager::heldBytes() {
     return gHeapHeldBytes.load() + LargeBlocks::heldBytes();
 }
 
+MemoryManager::Holding MemoryManager::holding() {
+    const std::size_t large = LargeBlocks::heldBytes();
+    const std::size_t inUse = std::min(large, LargeBlocks::inUseBytes());
+    return {gHeapHeldBytes.load(), inUse, large - inUse};
+}
+
 int MemoryManager::heapNumber() {
     return gHeapNumber.load();
 }

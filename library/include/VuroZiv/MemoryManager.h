@@ -33,6 +33,13 @@ public:
     // its blocks have reached (an empty heap beyond one spare gives those back), the pages of every live
     // large block, and the pages of the large-block region's free ranges not yet given back.
     static std::size_t heldBytes();
+    // heldBytes in its three parts.
+    struct Holding {
+        std::size_t heaps;
+        std::size_t largeInUse;
+        std::size_t largeFree; // free pages of the large-block region not yet given back
+    };
+    static Holding holding();
     static int heapNumber();
     static bool isLargeBlock(const void* pointer);
     // Gives every free page of the large-block region back to the system at once (a long run measuring what
