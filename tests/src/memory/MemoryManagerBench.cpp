@@ -188,10 +188,10 @@ void replayGame(benchmark::State& state) {
                 slots[op.slot] = p;
                 if (sample) {
                     std::memset(p, 1, op.size); // as the game fills its blocks: every page resident
-                }
-                if (sample && Allocator::held() > peak) {
-                    peak = Allocator::held();
-                    atPeak = Allocator::parts();
+                    if (const std::size_t held = Allocator::held(); held > peak) {
+                        peak = held;
+                        atPeak = Allocator::parts();
+                    }
                 }
             } else {
                 Allocator::release(slots[op.slot]);
