@@ -40,6 +40,7 @@ constexpr Offset FIRST_BLOCK = DORMANT_FIELD + 16;          // 1400
 constexpr Offset END_MARKER = MemoryManager::HEAP_SIZE - 8; // 16777208
 constexpr Offset WHOLE_SIZE = END_MARKER - FIRST_BLOCK;     // the one free block of an empty heap
 constexpr Offset PAGE = 4096;
+constexpr std::size_t HUGE_PAGE = 2 * 1048576;
 // The first page (header and first block) and the last (end marker) are always held.
 constexpr Offset TOP_PAGE = MemoryManager::HEAP_SIZE - PAGE;
 [[maybe_unused]] constexpr Offset MAX_FILEABLE = 0xfffff8;
@@ -88,8 +89,11 @@ public:
         const bool commited =
             mprotect(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, PROT_READ | PROT_WRITE) == 0;
         VZ_ASSERT(commited && "MemoryManager : No Memory!");
-        // A heap is one aligned 16 MB block used at random places: huge pages spare the TLB.
-        madvise(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, MADV_HUGEPAGE);
+        // A heap is one aligned 16 MB block used at random places: huge pages spare the TLB. Not its first
+        // 2 MB, though: blocks are carved from the top down, so that part holds little but the header until
+        // the heap is nearly full, and as a huge page the header alone would hold 2 MB in every heap.
+        madvise(reinterpret_cast<void*>(aligned + HUGE_PAGE), MemoryManager::HEAP_SIZE - HUGE_PAGE,
+                MADV_HUGEPAGE);
 
         Heap heap(aligned);
         heap.pointerAt(RESERVATION_FIELD) = reinterpret_cast<std::uintptr_t>(reserved);
