@@ -40,7 +40,12 @@ constexpr Offset FIRST_BLOCK = DORMANT_FIELD + 16;          // 1400
 constexpr Offset END_MARKER = MemoryManager::HEAP_SIZE - 8; // 16777208
 constexpr Offset WHOLE_SIZE = END_MARKER - FIRST_BLOCK;     // the one free block of an empty heap
 constexpr Offset PAGE = 4096;
-constexpr std::size_t HUGE_PAGE = 2 * 1048576;
+// A heap's blocks grow from its top down. Once they reach below its top 2 MB, the heap is one of the
+// program's busy ones and its pages below are used at random places: huge pages there spare the TLB. Before,
+// huge pages would hold 2 MB each for the header and the end marker of a heap that a thread made while
+// the others were busy and that stays small; and the first 2 MB only fill when the heap is nearly full.
+constexpr Offset HUGE_PAGE = 2 * 1048576;
+constexpr Offset HUGE_PAGES_TOP = MemoryManager::HEAP_SIZE - HUGE_PAGE;
 // The first page (header and first block) and the last (end marker) are always held.
 constexpr Offset TOP_PAGE = MemoryManager::HEAP_SIZE - PAGE;
 [[maybe_unused]] constexpr Offset MAX_FILEABLE = 0xfffff8;
@@ -89,11 +94,6 @@ public:
         const bool commited =
             mprotect(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, PROT_READ | PROT_WRITE) == 0;
         VZ_ASSERT(commited && "MemoryManager : No Memory!");
-        // A heap is one aligned 16 MB block used at random places: huge pages spare the TLB. Not its first
-        // 2 MB, though: blocks are carved from the top down, so that part holds little but the header until
-        // the heap is nearly full, and as a huge page the header alone would hold 2 MB in every heap.
-        madvise(reinterpret_cast<void*>(aligned + HUGE_PAGE), MemoryManager::HEAP_SIZE - HUGE_PAGE,
-                MADV_HUGEPAGE);
 
         Heap heap(aligned);
         heap.pointerAt(RESERVATION_FIELD) = reinterpret_cast<std::uintptr_t>(reserved);
@@ -159,6 +159,9 @@ public:
         word(e + SIZE_WORD) &= ~BEFORE_FREE;
         if (h < word(LOW_MARK_FIELD)) {
             const Offset low = std::max(PAGE, h & ~(PAGE - 1));
+            if (low < HUGE_PAGES_TOP && word(LOW_MARK_FIELD) >= HUGE_PAGES_TOP) {
+                adviseHugePages();
+            }
             gHeapHeldBytes.fetch_add(word(LOW_MARK_FIELD) - low, std::memory_order_relaxed);
             word(LOW_MARK_FIELD) = low;
         }
@@ -222,6 +225,8 @@ private:
 
     std::uint32_t& word(Offset o) const { return *reinterpret_cast<std::uint32_t*>(mBase + o); }
     Offset sizeOf(Offset block) const { return word(block + SIZE_WORD) & ~FLAGS; }
+
+    void adviseHugePages() const { madvise(mBase + HUGE_PAGE, HUGE_PAGES_TOP - HUGE_PAGE, MADV_HUGEPAGE); }
 
     // The empty heap is about to be used: it is no longer a spare, or no longer dormant.
     void wakeUp() {
