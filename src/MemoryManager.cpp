@@ -40,12 +40,6 @@ constexpr Offset FIRST_BLOCK = DORMANT_FIELD + 16;          // 1400
 constexpr Offset END_MARKER = MemoryManager::HEAP_SIZE - 8; // 16777208
 constexpr Offset WHOLE_SIZE = END_MARKER - FIRST_BLOCK;     // the one free block of an empty heap
 constexpr Offset PAGE = 4096;
-// A heap's blocks grow from its top down. Once they reach below its top 2 MB, the heap is one of the
-// program's busy ones and its pages below are used at random places: huge pages there spare the TLB. Before,
-// huge pages would hold 2 MB each for the header and the end marker of a heap that a thread made while
-// the others were busy and that stays small; and the first 2 MB only fill when the heap is nearly full.
-constexpr Offset HUGE_PAGE = 2 * 1048576;
-constexpr Offset HUGE_PAGES_TOP = MemoryManager::HEAP_SIZE - HUGE_PAGE;
 // The first page (header and first block) and the last (end marker) are always held.
 constexpr Offset TOP_PAGE = MemoryManager::HEAP_SIZE - PAGE;
 [[maybe_unused]] constexpr Offset MAX_FILEABLE = 0xfffff8;
@@ -68,6 +62,8 @@ std::atomic<int> gHeapNumber;
 // Empty heaps whose pages are still held: at most one is kept, so that a program that empties and refills a
 // heap around one allocation does not give its pages back and fault them in again each time.
 std::atomic<int> gSpareHeaps;
+// Set while validate holds every heap's lock.
+std::atomic<bool> gWalking;
 // The heap each thread allocated from last: trying it first keeps threads apart, each in a heap of its own,
 // instead of all of them taking turns at the newest heap's lock and free lists.
 thread_local std::uintptr_t tPreferredHeap;
@@ -94,6 +90,10 @@ public:
         const bool commited =
             mprotect(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, PROT_READ | PROT_WRITE) == 0;
         VZ_ASSERT(commited && "MemoryManager : No Memory!");
+        // Small pages only, so that what a heap holds is the pages its blocks reached, as heldBytes counts
+        // them: a huge page held 2 MB for a heap's header alone, and a heap's memory grew in 2 MB steps as
+        // its blocks spread. On the game's replay and the mixed streams huge pages saved no measurable time.
+        madvise(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, MADV_NOHUGEPAGE);
 
         Heap heap(aligned);
         heap.pointerAt(RESERVATION_FIELD) = reinterpret_cast<std::uintptr_t>(reserved);
@@ -159,9 +159,6 @@ public:
         word(e + SIZE_WORD) &= ~BEFORE_FREE;
         if (h < word(LOW_MARK_FIELD)) {
             const Offset low = std::max(PAGE, h & ~(PAGE - 1));
-            if (low < HUGE_PAGES_TOP && word(LOW_MARK_FIELD) >= HUGE_PAGES_TOP) {
-                adviseHugePages();
-            }
             gHeapHeldBytes.fetch_add(word(LOW_MARK_FIELD) - low, std::memory_order_relaxed);
             word(LOW_MARK_FIELD) = low;
         }
@@ -225,8 +222,6 @@ private:
 
     std::uint32_t& word(Offset o) const { return *reinterpret_cast<std::uint32_t*>(mBase + o); }
     Offset sizeOf(Offset block) const { return word(block + SIZE_WORD) & ~FLAGS; }
-
-    void adviseHugePages() const { madvise(mBase + HUGE_PAGE, HUGE_PAGES_TOP - HUGE_PAGE, MADV_HUGEPAGE); }
 
     // The empty heap is about to be used: it is no longer a spare, or no longer dormant.
     void wakeUp() {
@@ -429,6 +424,19 @@ void* allocateSmall(std::size_t rounded) {
             }
         }
     }
+    // While validate walks the heaps it holds all their locks: a heap made then would stay for the rest of
+    // the program for the sake of a pause that ends in a moment, so wait for the thread's own heap instead.
+    if (gWalking.load(std::memory_order_acquire)) {
+        if (Heap own(preferred ? preferred : gHeapList.load(std::memory_order_acquire)); own) {
+            acquire(own.lock());
+            void* r = own.allocate(rounded);
+            release(own.lock());
+            if (r) {
+                tPreferredHeap = own.base();
+                return r;
+            }
+        }
+    }
     Heap heap = Heap::create();
     // Nobody else sees this heap yet, so it needs no lock of its own; the list lock makes its pages and
     // its place in the list one step for the count of held bytes.
@@ -515,6 +523,7 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     // all of their locks held, so that it and what it counts are one picture while other threads run. No
     // thread waits for another lock while it holds a heap's.
     acquire(gHeapListLock);
+    gWalking.store(true, std::memory_order_release);
     std::size_t heapBytes = 0;
     bool heapsOk = true;
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
@@ -528,6 +537,7 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
         release(heap.lock());
     }
+    gWalking.store(false, std::memory_order_release);
     release(gHeapListLock);
     if (freeBlocks) {
         *freeBlocks = totalFree;

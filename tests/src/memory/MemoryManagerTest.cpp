@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -68,6 +69,37 @@ TEST_F(FreshProcess, ABusyHeapIsSkippedAndANewOneMade) {
             const bool ok =
                 MemoryManager::heapNumber() == 2 && heapOf(q) != heapOf(p) && heapOf(r) == heapOf(q);
             _exit(ok && MemoryManager::validate() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The heap walk holds every heap's lock; an allocation meanwhile waits for its own heap instead of making a
+// heap that would stay for the rest of the program.
+TEST_F(FreshProcess, AllocationsDuringAHeapWalkMakeNoHeaps) {
+    EXPECT_EXIT(
+        {
+            void* first = MemoryManager::allocate(64);
+            std::atomic<bool> done{false};
+            std::atomic<int> walks{0};
+            std::thread walker([&] {
+                while (!done.load()) {
+                    walks += MemoryManager::validate() ? 1 : 1000000;
+                }
+            });
+            std::vector<void*> blocks;
+            for (int round = 0; round < 200 || walks.load() < 50; ++round) {
+                for (int i = 0; i < 500; ++i) {
+                    blocks.push_back(MemoryManager::allocate(16 + (i * 37) % 2000));
+                }
+                for (void* p : blocks) {
+                    MemoryManager::deallocate(p);
+                }
+                blocks.clear();
+            }
+            done = true;
+            walker.join();
+            MemoryManager::deallocate(first);
+            _exit(MemoryManager::heapNumber() == 1 && walks.load() < 1000000 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
