@@ -62,8 +62,8 @@ std::atomic<int> gHeapNumber;
 // Empty heaps whose pages are still held: at most one is kept, so that a program that empties and refills a
 // heap around one allocation does not give its pages back and fault them in again each time.
 std::atomic<int> gSpareHeaps;
-// Set while validate holds every heap's lock.
-std::atomic<bool> gWalking;
+// Counts the starts and ends of validate's walks, in which it holds every heap's lock: odd during one.
+std::atomic<unsigned> gWalks;
 // The heap each thread allocated from last: trying it first keeps threads apart, each in a heap of its own,
 // instead of all of them taking turns at the newest heap's lock and free lists.
 thread_local std::uintptr_t tPreferredHeap;
@@ -399,6 +399,7 @@ void* tryHeap(Heap heap, std::size_t rounded) {
 // The thread's own heap first, then the others newest first; a heap that has given its pages back only when
 // no other heap can serve, since using it brings them back.
 void* allocateSmall(std::size_t rounded) {
+    const unsigned walks = gWalks.load();
     const std::uintptr_t preferred = tPreferredHeap;
     if (preferred && !Heap(preferred).dormant().load(std::memory_order_relaxed)) {
         if (void* r = tryHeap(Heap(preferred), rounded)) {
@@ -424,9 +425,10 @@ void* allocateSmall(std::size_t rounded) {
             }
         }
     }
-    // While validate walks the heaps it holds all their locks: a heap made then would stay for the rest of
-    // the program for the sake of a pause that ends in a moment, so wait for the thread's own heap instead.
-    if (gWalking.load(std::memory_order_acquire)) {
+    // While validate walks the heaps it holds all their locks: a heap made because a walk overlapped the
+    // tries above would stay for the rest of the program for the sake of a pause that ends in a moment, so
+    // wait for the thread's own heap instead.
+    if ((walks & 1) != 0 || gWalks.load() != walks) {
         if (Heap own(preferred ? preferred : gHeapList.load(std::memory_order_acquire)); own) {
             acquire(own.lock());
             void* r = own.allocate(rounded);
@@ -523,7 +525,7 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     // all of their locks held, so that it and what it counts are one picture while other threads run. No
     // thread waits for another lock while it holds a heap's.
     acquire(gHeapListLock);
-    gWalking.store(true, std::memory_order_release);
+    gWalks.fetch_add(1);
     std::size_t heapBytes = 0;
     bool heapsOk = true;
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
@@ -537,7 +539,7 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
         release(heap.lock());
     }
-    gWalking.store(false, std::memory_order_release);
+    gWalks.fetch_add(1);
     release(gHeapListLock);
     if (freeBlocks) {
         *freeBlocks = totalFree;
