@@ -5,6 +5,7 @@
 #   make package             a Debian package in build/package/
 #   make tsan   the threaded tests under ThreadSanitizer
 #   make bench  every benchmark, Release
+#   make record-allocations  record the menus session's allocations again for the allocator benchmark
 #   make fuzz   every fuzz target for FUZZ_SECONDS each
 #   make fuzz-NAME  the one fuzz target NAME for FUZZ_SECONDS (e.g. make fuzz-archive-fuzzer FUZZ_SECONDS=600)
 
@@ -18,7 +19,7 @@ CMAKE_FLAGS ?=
 
 PREFIX      ?= /usr/local
 
-.PHONY: all deps build play test test-release test-asan tsan bench fuzz clean format install package
+.PHONY: all deps build play test test-release test-asan tsan bench record-allocations fuzz clean format install package
 
 all: build
 
@@ -60,6 +61,9 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	tools/bench/run-all.sh $(BUILD)
+
+record-allocations: build
+	tools/bench/record-allocations.sh $(BUILD)
 
 FUZZ_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_FUZZ=ON -DVZ_CONTENT=OFF $(CMAKE_FLAGS)
 

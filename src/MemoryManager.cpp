@@ -1,3 +1,6 @@
+#include "AllocatorLock.h"
+#include "LargeBlocks.h"
+
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/MemoryManager.h>
 
@@ -6,14 +9,15 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <sched.h>
 #include <sys/mman.h>
-#include <sys/single_threaded.h>
 
 namespace VuroZiv {
 
 namespace {
 
+using AllocatorLock::acquire;
+using AllocatorLock::release;
+using AllocatorLock::tryAcquire;
 using Offset = std::uint32_t;
 
 // Heap layout, as byte offsets from the heap's 16 MB-aligned base. Links inside a heap are 32-bit offsets.
@@ -49,87 +53,20 @@ constexpr std::uint32_t FREE = 1;        // this block is free
 constexpr std::uint32_t BEFORE_FREE = 2; // the block before is free
 constexpr std::uint32_t FLAGS = 7;
 
-// A large block: an operating-system mapping whose user pointer lies LARGE_HEADER bytes in. The 32-bit
-// word just before the pointer has bit 0 set, which a used heap block's size word never has.
-struct LargeHeader {
-    LargeHeader* previous;
-    LargeHeader* next;
-    std::size_t size;    // the rounded request
-    std::size_t mapping; // bytes mapped
-    std::uint32_t unused[3];
-    std::uint32_t mark; // bit 0 set
-};
-constexpr std::size_t LARGE_HEADER = sizeof(LargeHeader);
-static_assert(LARGE_HEADER % MemoryManager::ALIGNMENT == 0);
-
 // All zero at program start: the manager works before any constructor has run.
 std::atomic<std::uintptr_t> gHeapList;
-LargeHeader* gLargeList;
-// Freed large blocks kept for reuse and their mapped bytes (guarded by the large lock), in a table of their
-// own, oldest first, so that looking for one reads a few cache lines instead of a header on a page of its own
-// per block.
-struct KeptBlock {
-    LargeHeader* header;
-    std::size_t mapping;
-};
-constexpr int KEPT_SLOTS = 256;
-KeptBlock gKept[KEPT_SLOTS];
-int gKeptNumber;
-std::size_t gKeptBytes;
-// The rounded bytes of the live large blocks, and the most that they and the kept ones have come to.
-std::size_t gLargeBytes;
-std::size_t gLargeHighWater;
-std::atomic<std::uint32_t> gLargeLock;
 std::atomic<std::uint32_t> gHeapListLock;
-std::atomic<std::size_t> gHeldBytes;
+// What the system may hold for the heaps (see Heap::heldBytes).
+std::atomic<std::size_t> gHeapHeldBytes;
 std::atomic<int> gHeapNumber;
 // Empty heaps whose pages are still held: at most one is kept, so that a program that empties and refills a
 // heap around one allocation does not give its pages back and fault them in again each time.
 std::atomic<int> gSpareHeaps;
+// Counts the starts and ends of validate's walks, in which it holds every heap's lock: odd during one.
+std::atomic<unsigned> gWalks;
 // The heap each thread allocated from last: trying it first keeps threads apart, each in a heap of its own,
 // instead of all of them taking turns at the newest heap's lock and free lists.
 thread_local std::uintptr_t tPreferredHeap;
-
-// While the process has a single thread, no other thread can hold or take a lock, so the lock word is set
-// and cleared with plain stores instead of a bus-locked exchange, which costs as much as the rest of a small
-// allocation. The word is still kept, so a heap its own thread has locked stays locked. The C library clears
-// the flag in the thread that creates the second thread, before that thread runs, and never sets it again
-// while other threads may be in here.
-bool alone() {
-    return __libc_single_threaded != 0;
-}
-
-void acquire(std::atomic<std::uint32_t>& lock) {
-    if (alone() && lock.load(std::memory_order_relaxed) == 0) {
-        lock.store(1, std::memory_order_relaxed);
-        return;
-    }
-    for (int failures = 1;; ++failures) {
-        std::uint32_t expected = 0;
-        if (lock.compare_exchange_weak(expected, 1, std::memory_order_acquire)) {
-            return;
-        }
-        if (failures % 10 == 0) {
-            sched_yield();
-        }
-    }
-}
-
-bool tryAcquire(std::atomic<std::uint32_t>& lock) {
-    if (alone()) {
-        if (lock.load(std::memory_order_relaxed) != 0) {
-            return false;
-        }
-        lock.store(1, std::memory_order_relaxed);
-        return true;
-    }
-    std::uint32_t expected = 0;
-    return lock.compare_exchange_strong(expected, 1, std::memory_order_acquire);
-}
-
-void release(std::atomic<std::uint32_t>& lock) {
-    lock.store(0, std::memory_order_release);
-}
 
 // One 16 MB heap, addressed by its base.
 class Heap {
@@ -153,9 +90,10 @@ public:
         const bool commited =
             mprotect(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, PROT_READ | PROT_WRITE) == 0;
         VZ_ASSERT(commited && "MemoryManager : No Memory!");
-        // No huge pages for heaps: a block reaching into a new 2 MB stretch would make all of it resident,
-        // and the kernel's background merging would make resident memory step by megabytes at times of its
-        // own choosing, for a gain in TLB reach the game's few heaps do not need.
+        // Small pages only, so that what a heap holds is the pages its blocks reached, as heldBytes counts
+        // them: a huge page held 2 MB for a heap's header alone, and a heap's memory grew in 2 MB steps as
+        // its blocks spread. On the game's replay and the mixed streams huge pages saved no measurable time.
+        madvise(reinterpret_cast<void*>(aligned), MemoryManager::HEAP_SIZE, MADV_NOHUGEPAGE);
 
         Heap heap(aligned);
         heap.pointerAt(RESERVATION_FIELD) = reinterpret_cast<std::uintptr_t>(reserved);
@@ -221,7 +159,7 @@ public:
         word(e + SIZE_WORD) &= ~BEFORE_FREE;
         if (h < word(LOW_MARK_FIELD)) {
             const Offset low = std::max(PAGE, h & ~(PAGE - 1));
-            gHeldBytes.fetch_add(word(LOW_MARK_FIELD) - low, std::memory_order_relaxed);
+            gHeapHeldBytes.fetch_add(word(LOW_MARK_FIELD) - low, std::memory_order_relaxed);
             word(LOW_MARK_FIELD) = low;
         }
         return mBase + user;
@@ -239,7 +177,7 @@ public:
         gSpareHeaps.fetch_sub(1);
         const Offset low = word(LOW_MARK_FIELD);
         madvise(mBase + low, TOP_PAGE - low, MADV_DONTNEED);
-        gHeldBytes.fetch_sub(TOP_PAGE - low, std::memory_order_relaxed);
+        gHeapHeldBytes.fetch_sub(TOP_PAGE - low, std::memory_order_relaxed);
         word(LOW_MARK_FIELD) = TOP_PAGE;
         dormant().store(1, std::memory_order_relaxed);
     }
@@ -432,164 +370,6 @@ bool Heap::validate(std::string& problem, int& freeBlocks) const {
     return true;
 }
 
-// Rings of large blocks (the live ones, the kept ones), each named by its head.
-void addToRing(LargeHeader*& head, LargeHeader* header) {
-    if (head) {
-        header->previous = head->previous;
-        header->next = head;
-        head->previous->next = header;
-        head->previous = header;
-    } else {
-        header->previous = header->next = header;
-    }
-    head = header;
-}
-
-void removeFromRing(LargeHeader*& head, LargeHeader* header) {
-    if (header->next == header) {
-        head = nullptr;
-        return;
-    }
-    header->previous->next = header->next;
-    header->next->previous = header->previous;
-    if (head == header) {
-        head = header->next;
-    }
-}
-
-// Takes entry i off the kept table. Under the large lock.
-LargeHeader* takeKeptAt(int i) {
-    LargeHeader* header = gKept[i].header;
-    gKeptBytes -= gKept[i].mapping;
-    gHeldBytes -= gKept[i].mapping;
-    std::copy(gKept + i + 1, gKept + gKeptNumber, gKept + i);
-    --gKeptNumber;
-    return header;
-}
-
-// The smallest kept mapping that holds `mapping` bytes without leaving more than an eighth of it unused,
-// taken off the kept table; or null. Under the large lock.
-LargeHeader* takeKept(std::size_t mapping) {
-    int best = -1;
-    for (int i = 0; i < gKeptNumber; ++i) {
-        const std::size_t m = gKept[i].mapping;
-        if (m >= mapping && m <= mapping + mapping / 8 && (best < 0 || m < gKept[best].mapping)) {
-            best = i;
-        }
-    }
-    return best < 0 ? nullptr : takeKeptAt(best);
-}
-
-// The largest kept block, taken off the kept table; or null. Under the large lock.
-LargeHeader* takeLargestKept() {
-    int best = -1;
-    for (int i = 0; i < gKeptNumber; ++i) {
-        if (best < 0 || gKept[i].mapping > gKept[best].mapping) {
-            best = i;
-        }
-    }
-    return best < 0 ? nullptr : takeKeptAt(best);
-}
-
-// A new mapping of `mapping` bytes. When it would take the large blocks and the kept ones together above
-// the most they have come to, it is made from the largest kept block, reshaped: the pages the program
-// already has then serve it instead of being held beside it, so that kept blocks never raise what is held at
-// the peak above what was in use. Otherwise it is mapped fresh, which costs one call instead of a reshape
-// that moves pages and flushes every core's TLB, and leaves the kept blocks for requests of their sizes.
-void* mapLarge(std::size_t mapping) {
-    acquire(gLargeLock);
-    LargeHeader* donor = gLargeBytes + gKeptBytes + mapping > gLargeHighWater ? takeLargestKept() : nullptr;
-    release(gLargeLock);
-    if (donor) {
-        void* p = mremap(donor, donor->mapping, mapping, MREMAP_MAYMOVE);
-        if (p != MAP_FAILED) {
-            return p;
-        }
-        munmap(donor, donor->mapping);
-    }
-    void* p = mmap(nullptr, mapping, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
-}
-
-void* allocateLarge(std::size_t size) {
-    const std::size_t rounded = (size + 15) & ~std::size_t{15};
-    const std::size_t mapping = (rounded + LARGE_HEADER + 65535) & ~std::size_t{65535};
-    const bool representable = rounded >= size && mapping > rounded;
-    if (representable && rounded <= MemoryManager::KEPT_LARGEST) {
-        acquire(gLargeLock);
-        LargeHeader* header = takeKept(mapping);
-        if (header) {
-            header->size = rounded;
-            addToRing(gLargeList, header);
-            gHeldBytes += rounded;
-            gLargeBytes += rounded;
-        }
-        release(gLargeLock);
-        if (header) {
-            return reinterpret_cast<unsigned char*>(header) + LARGE_HEADER;
-        }
-    }
-    void* p = representable ? mapLarge(mapping) : nullptr;
-    VZ_ASSERT(p && "MemoryManager : No Memory!");
-    auto* header = static_cast<LargeHeader*>(p);
-    header->size = rounded;
-    header->mapping = mapping;
-    header->mark = 1;
-    acquire(gLargeLock);
-    addToRing(gLargeList, header);
-    gHeldBytes += rounded;
-    gLargeBytes += rounded;
-    gLargeHighWater = std::max(gLargeHighWater, gLargeBytes + gKeptBytes);
-    release(gLargeLock);
-    return static_cast<unsigned char*>(p) + LARGE_HEADER;
-}
-
-// Unmaps a chain of large blocks linked through `next`, outside the large lock.
-void unmapChain(LargeHeader* giveBack) {
-    while (giveBack) {
-        LargeHeader* next = giveBack->next;
-        const int succeeded = munmap(giveBack, giveBack->mapping) == 0;
-        VZ_ASSERT((succeeded != 0) && "MemoryManager : Deallocation failed! The pointer must be invalid.");
-        giveBack = next;
-    }
-}
-
-// Takes the oldest kept blocks off the table, into a chain through `next`, until at most `budget` bytes and
-// `slots` blocks stay kept. Under the large lock.
-LargeHeader* takeOldestKept(std::size_t budget, int slots, LargeHeader* giveBack) {
-    while (gKeptNumber > 0 && (gKeptBytes > budget || gKeptNumber > slots)) {
-        LargeHeader* oldest = takeKeptAt(0);
-        oldest->next = giveBack;
-        giveBack = oldest;
-    }
-    return giveBack;
-}
-
-// A freed block up to KEPT_LARGEST is kept for the next request of about its size, since the game frees and
-// makes pictures and buffers of the same sizes at every screen change and a fresh mapping costs two system
-// calls, a page fault per page touched and a TLB flush on every core. The oldest kept blocks go back to the
-// system once the kept ones exceed KEPT_LARGE_BYTES; larger blocks go back at once.
-void deallocateLarge(void* pointer) {
-    auto* header = reinterpret_cast<LargeHeader*>(static_cast<unsigned char*>(pointer) - LARGE_HEADER);
-    LargeHeader* giveBack = nullptr; // a chain through `next`
-    acquire(gLargeLock);
-    removeFromRing(gLargeList, header);
-    gHeldBytes -= header->size;
-    gLargeBytes -= header->size;
-    if (header->size <= MemoryManager::KEPT_LARGEST) {
-        giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, KEPT_SLOTS - 1, nullptr);
-        gKept[gKeptNumber++] = {header, header->mapping};
-        gKeptBytes += header->mapping;
-        gHeldBytes += header->mapping;
-        giveBack = takeOldestKept(MemoryManager::KEPT_LARGE_BYTES, KEPT_SLOTS, giveBack);
-    } else {
-        header->next = nullptr;
-        giveBack = header;
-    }
-    release(gLargeLock);
-    unmapChain(giveBack);
-}
-
 } // namespace
 
 int MemoryManager::sizeClass(std::size_t s) {
@@ -619,6 +399,7 @@ void* tryHeap(Heap heap, std::size_t rounded) {
 // The thread's own heap first, then the others newest first; a heap that has given its pages back only when
 // no other heap can serve, since using it brings them back.
 void* allocateSmall(std::size_t rounded) {
+    const unsigned walks = gWalks.load();
     const std::uintptr_t preferred = tPreferredHeap;
     if (preferred && !Heap(preferred).dormant().load(std::memory_order_relaxed)) {
         if (void* r = tryHeap(Heap(preferred), rounded)) {
@@ -644,6 +425,20 @@ void* allocateSmall(std::size_t rounded) {
             }
         }
     }
+    // While validate walks the heaps it holds all their locks: a heap made because a walk overlapped the
+    // tries above would stay for the rest of the program for the sake of a pause that ends in a moment, so
+    // wait for the thread's own heap instead.
+    if ((walks & 1) != 0 || gWalks.load() != walks) {
+        if (Heap own(preferred ? preferred : gHeapList.load(std::memory_order_acquire)); own) {
+            acquire(own.lock());
+            void* r = own.allocate(rounded);
+            release(own.lock());
+            if (r) {
+                tPreferredHeap = own.base();
+                return r;
+            }
+        }
+    }
     Heap heap = Heap::create();
     // Nobody else sees this heap yet, so it needs no lock of its own; the list lock makes its pages and
     // its place in the list one step for the count of held bytes.
@@ -651,7 +446,7 @@ void* allocateSmall(std::size_t rounded) {
     void* r = heap.allocate(rounded);
     heap.pointerAt(NEXT_HEAP_FIELD) = gHeapList.load(std::memory_order_relaxed);
     gHeapList.store(heap.base(), std::memory_order_release);
-    gHeldBytes += 2 * PAGE;
+    gHeapHeldBytes += 2 * PAGE;
     ++gHeapNumber;
     release(gHeapListLock);
     tPreferredHeap = heap.base();
@@ -662,7 +457,7 @@ void* allocateSmall(std::size_t rounded) {
 
 void* MemoryManager::allocate(std::size_t size) {
     void* r = size <= LARGE_THRESHOLD ? allocateSmall(((size + 4 + 15) & ~std::size_t{15}) - 4)
-                                      : allocateLarge(size);
+                                      : LargeBlocks::allocate(size);
     VZ_ASSERT(r && "BUG!");
     return r;
 }
@@ -672,7 +467,7 @@ void MemoryManager::deallocate(void* pointer) {
         return;
     }
     if (isLargeBlock(pointer)) {
-        deallocateLarge(pointer);
+        LargeBlocks::deallocate(pointer);
         return;
     }
     Heap heap = Heap::owning(pointer);
@@ -684,10 +479,7 @@ void MemoryManager::deallocate(void* pointer) {
 }
 
 void MemoryManager::releaseKeptBlocks() {
-    acquire(gLargeLock);
-    LargeHeader* giveBack = takeOldestKept(0, 0, nullptr);
-    release(gLargeLock);
-    unmapChain(giveBack);
+    LargeBlocks::releaseFreePages();
 }
 
 bool MemoryManager::isLargeBlock(const void* pointer) {
@@ -705,7 +497,13 @@ bool MemoryManager::isLargeBlock(const void* pointer) {
 }
 
 std::size_t MemoryManager::heldBytes() {
-    return gHeldBytes.load();
+    return gHeapHeldBytes.load() + LargeBlocks::heldBytes();
+}
+
+MemoryManager::Holding MemoryManager::holding() {
+    const std::size_t large = LargeBlocks::heldBytes();
+    const std::size_t inUse = std::min(large, LargeBlocks::inUseBytes());
+    return {gHeapHeldBytes.load(), inUse, large - inUse};
 }
 
 int MemoryManager::heapNumber() {
@@ -723,11 +521,11 @@ void MemoryManager::unlockHeapOf(const void* pointer) {
 bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
     std::string what;
     int totalFree = 0;
-    // The count of held bytes moves with every new heap, every heap's low mark and every large block: it is
-    // read with all of their locks held, so that it and what it counts are one picture while other threads
-    // run. No thread waits for another lock while it holds a heap's.
+    // The count of the heaps' held bytes moves with every new heap and every heap's low mark: it is read with
+    // all of their locks held, so that it and what it counts are one picture while other threads run. No
+    // thread waits for another lock while it holds a heap's.
     acquire(gHeapListLock);
-    acquire(gLargeLock);
+    gWalks.fetch_add(1);
     std::size_t heapBytes = 0;
     bool heapsOk = true;
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
@@ -737,39 +535,22 @@ bool MemoryManager::validate(std::string* problem, int* freeBlocks) {
         totalFree += heapFree;
         heapBytes += heap.heldBytes();
     }
-    std::size_t largeBytes = 0;
-    bool ringOk = true;
-    if (LargeHeader* head = gLargeList) {
-        LargeHeader* h = head;
-        do {
-            ringOk = ringOk && h->mark == 1 && h->next->previous == h;
-            largeBytes += h->size;
-            h = h->next;
-        } while (h != head && ringOk);
-    }
-    std::size_t keptBytes = 0;
-    for (int i = 0; i < gKeptNumber; ++i) {
-        ringOk = ringOk && gKept[i].header->mark == 1 && gKept[i].header->mapping == gKept[i].mapping;
-        keptBytes += gKept[i].mapping;
-    }
-    ringOk = ringOk && keptBytes == gKeptBytes;
-    largeBytes += keptBytes;
-    const std::size_t held = gHeldBytes.load();
+    const std::size_t held = gHeapHeldBytes.load();
     for (Heap heap(gHeapList.load(std::memory_order_acquire)); heap; heap = heap.next()) {
         release(heap.lock());
     }
-    release(gLargeLock);
+    gWalks.fetch_add(1);
     release(gHeapListLock);
     if (freeBlocks) {
         *freeBlocks = totalFree;
     }
-    if (heapsOk && !ringOk) {
-        what = "large block ring broken";
-    } else if (heapsOk && held != heapBytes + largeBytes) {
-        what = "held bytes disagree with the heaps and large blocks";
-    } else if (heapsOk) {
+    if (heapsOk && held != heapBytes) {
+        heapsOk = false;
+        what = "held bytes disagree with the heaps";
+    }
+    if (heapsOk && LargeBlocks::validate(what)) {
         return true;
-    } // else the heap walk has named the damage
+    }
     if (problem) {
         *problem = what;
     }

@@ -14,15 +14,17 @@ results="$build/bench-results"
 rm -rf "$results"
 mkdir -p "$results"
 status=0
-# The game itself: CPU time per frame and peak memory over a scripted session, when the game is built; and
-# the same session's allocations, recorded for the allocator benchmark to replay.
+# The allocator benchmark replays the menus session's allocations as recorded once and kept in the
+# repository (record-allocations.sh), unless VZ_ALLOCATION_REPLAY names another recording.
+if [ -z "${VZ_ALLOCATION_REPLAY:-}" ]; then
+    gzip -dc "$(dirname "$0")/allocations-menus.bin.gz" >"$results/allocations.bin"
+    export VZ_ALLOCATION_REPLAY="$results/allocations.bin"
+fi
+# The game itself: CPU time per frame and peak memory over a scripted session, when the game is built.
 if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
     echo "== velmora-frames"
     "$build/bin/velmora-harness" --script "$(dirname "$0")/session.txt" \
         --frame-stats "$results/velmora-frames.json" >/dev/null || status=1
-    VZ_ALLOCATION_LOG="$results/allocations.bin" "$build/bin/velmora-harness" \
-        --script "$(dirname "$0")/session.txt" >/dev/null || status=1
-    export VZ_ALLOCATION_REPLAY="$results/allocations.bin"
 
     # A stage of series 1 played from its solution through the keyboard, to its clear screen.
     root=$(cd "$(dirname "$0")/../.." && pwd)

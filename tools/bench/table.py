@@ -5,7 +5,9 @@ usage: table.py RESULTS_DIR [FIGURES]
 RESULTS_DIR holds one NAME.json per program (Google Benchmark's JSON output, or the same shape written by
 another harness); FIGURES (default: figures.txt beside this script) says which results are compared, and the
 targets some of them have: a target column shows "<= N" or ">= N" (N in the figure's unit), or "<= Nx" or
-">= Nx" (our figure divided by the peer's), and whether the figure meets it.
+">= Nx" (our figure divided by the peer's), and whether the figure meets it. The column "ours / peer" is
+always our figure divided by the peer's; a figure a program did not report, or a peer's figure of 0, shows
+as "-" and no ratio.
 """
 import json
 import os
@@ -60,18 +62,23 @@ def load_figures(path):
 
 
 def value(run, label, measure):
-    """The figure in the unit its label names, and whether a higher figure is better."""
+    """The figure in the unit its label names."""
     if measure == "time":
         seconds = run["cpu_time"] * TIME_SCALE[run.get("time_unit", "ns")]
         unit = "ms" if "(ms)" in label else "us"
-        return seconds / TIME_SCALE[unit], False
+        return seconds / TIME_SCALE[unit]
     if measure == "rate":
         if "MB/s" in label:
-            return run["bytes_per_second"] / 1e6, True
-        return run["items_per_second"], True
+            return run["bytes_per_second"] / 1e6
+        return run["items_per_second"]
     if measure == "value":
-        return run["value"] if "value" in run else run["cpu_time"], False
-    return run[measure], False
+        return run["value"] if "value" in run else run["cpu_time"]
+    return run.get(measure)
+
+
+def ratio_text(ratio):
+    """Two decimals, or two significant digits for a ratio below 0.1 (a figure far below its peer's)."""
+    return f"{ratio:.2f}x" if ratio >= 0.1 else f"{ratio:.2g}x"
 
 
 def meets(figure, target):
@@ -112,21 +119,27 @@ def main(argv):
     results = load_results(folder)
     figures = load_figures(figures_path)
 
-    rows = [("figure", "ours", "peer", "ours vs peer", "target")]
+    rows = [("figure", "ours", "peer", "ours / peer", "target")]
     for label, ours_pattern, peer_pattern, measure, target in figures:
         ours = find(results, ours_pattern)
         peer = find(results, peer_pattern)
         if ours is None:
             rows.append((label, "not run", "", "", target))
             continue
-        mine, higher_better = value(ours, label, measure)
+        mine = value(ours, label, measure)
+        if mine is None:
+            rows.append((label, "-", "", "", target))
+            continue
         if peer is None:
             rows.append((label, f"{mine:.4g}", "-", "", verdict(target, mine, None)))
             continue
-        theirs, _ = value(peer, label, measure)
-        # Above 1 means ours is better, whichever way the measure points.
-        ratio = (mine / theirs if higher_better else theirs / mine) if mine and theirs else 0.0
-        rows.append((label, f"{mine:.4g}", f"{theirs:.4g}", f"{ratio:.2f}x", verdict(target, mine, theirs)))
+        theirs = value(peer, label, measure)
+        if not theirs:
+            rows.append((label, f"{mine:.4g}", "-", "", verdict(target, mine, None)))
+            continue
+        # Always our figure divided by the peer's, as the targets in x are: for a rate above 1 is better, for
+        # a time or a size below 1.
+        rows.append((label, f"{mine:.4g}", f"{theirs:.4g}", ratio_text(mine / theirs), verdict(target, mine, theirs)))
 
     widths = [max(len(row[column]) for row in rows) for column in range(5)]
     for index, row in enumerate(rows):

@@ -7,10 +7,13 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #ifdef VZ_BENCH_MIMALLOC
+#include <fcntl.h>
 #include <mimalloc.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,15 @@
 
 namespace {
 
+constexpr double MB = 1048576.0;
+
+// What an allocator holds at the replay's peak, in up to three named parts (MB), for finding where the
+// peaks of two allocators differ.
+struct Parts {
+    std::array<const char*, 3> names;
+    std::array<double, 3> values;
+};
+
 // Each allocator with the memory it holds from the system and the part of that its callers are using, for
 // the peak-memory figure: a replay is charged with what the allocator held at its peak minus what was in use
 // before it started, so memory the allocator had already taken but was not using counts as held.
@@ -30,6 +42,11 @@ struct Ours {
     static std::size_t held() { return VuroZiv::MemoryManager::heldBytes(); }
     // Nothing in this program allocates from ours before its replay.
     static std::size_t inUse() { return 0; }
+    static Parts parts() {
+        const VuroZiv::MemoryManager::Holding h = VuroZiv::MemoryManager::holding();
+        return {{"peak_heaps_MB", "peak_large_MB", "peak_large_free_MB"},
+                {h.heaps / MB, h.largeInUse / MB, h.largeFree / MB}};
+    }
 };
 struct Glibc {
     static void* allocate(std::size_t n) { return std::malloc(n); }
@@ -38,6 +55,12 @@ struct Glibc {
         const struct mallinfo2 info = mallinfo2();
         return info.arena + info.hblkhd;
     }
+    // The arena (its used and free chunks) and the chunks mapped on their own.
+    static Parts parts() {
+        const struct mallinfo2 info = mallinfo2();
+        return {{"peak_arena_MB", "peak_arena_free_MB", "peak_mapped_MB"},
+                {info.arena / MB, info.fordblks / MB, info.hblkhd / MB}};
+    }
     static std::size_t inUse() {
         malloc_trim(0); // what the benchmark's own set-up freed goes back, as a new process would not hold it
         const struct mallinfo2 info = mallinfo2();
@@ -45,18 +68,28 @@ struct Glibc {
     }
 };
 #ifdef VZ_BENCH_MIMALLOC
+// mimalloc's own count of committed bytes is 0 in Debian's build, so its figure is the growth of the
+// process's resident pages, which the sampled replay makes whole by writing every block through.
+std::size_t residentBytes() {
+    static const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    char text[128] = {};
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    if (statm < 0 || pread(statm, text, sizeof text - 1, 0) <= 0 ||
+        std::sscanf(text, "%lu %lu", &pages, &resident) != 2) {
+        return 0;
+    }
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
 struct Mimalloc {
     static void* allocate(std::size_t n) { return mi_malloc(n); }
     static void release(void* p) { mi_free(p); }
-    static std::size_t held() {
-        std::size_t elapsed, user, system, rss, peakRss, commit, peakCommit, faults;
-        mi_process_info(&elapsed, &user, &system, &rss, &peakRss, &commit, &peakCommit, &faults);
-        return commit;
-    }
+    static std::size_t held() { return residentBytes(); }
     static std::size_t inUse() {
         mi_collect(true);
         return held();
     }
+    static Parts parts() { return {{"peak_resident_MB", nullptr, nullptr}, {residentBytes() / MB, 0, 0}}; }
 };
 #endif
 
@@ -146,6 +179,7 @@ void replayGame(benchmark::State& state) {
         return;
     }
     std::vector<void*> slots(static_cast<std::size_t>(slotCount));
+    Parts atPeak{};
     auto replay = [&](bool sample, std::size_t& peak) {
         for (const Operation& op : ops) {
             if (op.size) {
@@ -153,7 +187,11 @@ void replayGame(benchmark::State& state) {
                 static_cast<char*>(p)[0] = 1;
                 slots[op.slot] = p;
                 if (sample) {
-                    peak = std::max(peak, Allocator::held());
+                    std::memset(p, 1, op.size); // as the game fills its blocks: every page resident
+                    if (const std::size_t held = Allocator::held(); held > peak) {
+                        peak = held;
+                        atPeak = Allocator::parts();
+                    }
                 }
             } else {
                 Allocator::release(slots[op.slot]);
@@ -163,11 +201,13 @@ void replayGame(benchmark::State& state) {
     // The peak is measured once per program, on the first replay, while the allocator holds only what the
     // program had before: Google Benchmark calls this function several times, and a later call would start
     // from the heaps and arenas the earlier ones left behind and count only the growth beyond them.
+    static Parts peakParts{};
     static const double peakMB = [&] {
         const std::size_t before = Allocator::inUse();
         std::size_t peak = Allocator::held();
         replay(true, peak);
-        return static_cast<double>(peak - std::min(peak, before)) / 1048576.0;
+        peakParts = atPeak;
+        return static_cast<double>(peak - std::min(peak, before)) / MB;
     }();
     std::size_t unused = 0;
     for (auto _ : state) {
@@ -176,6 +216,11 @@ void replayGame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(ops.size()));
     state.counters["operations"] = static_cast<double>(ops.size());
     state.counters["peak_MB"] = peakMB;
+    for (std::size_t i = 0; i < peakParts.names.size(); ++i) {
+        if (peakParts.names[i]) {
+            state.counters[peakParts.names[i]] = peakParts.values[i];
+        }
+    }
 }
 
 #ifndef VZ_BENCH_MIMALLOC
@@ -203,8 +248,7 @@ void mixedStream(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(ops.size()));
     if (state.thread_index() == 0) {
         if constexpr (std::is_same_v<Allocator, Ours>) {
-            state.counters["held_MB"] =
-                static_cast<double>(VuroZiv::MemoryManager::heldBytes()) / 1048576.0;
+            state.counters["held_MB"] = static_cast<double>(VuroZiv::MemoryManager::heldBytes()) / 1048576.0;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -68,6 +69,37 @@ TEST_F(FreshProcess, ABusyHeapIsSkippedAndANewOneMade) {
             const bool ok =
                 MemoryManager::heapNumber() == 2 && heapOf(q) != heapOf(p) && heapOf(r) == heapOf(q);
             _exit(ok && MemoryManager::validate() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The heap walk holds every heap's lock; an allocation meanwhile waits for its own heap instead of making a
+// heap that would stay for the rest of the program.
+TEST_F(FreshProcess, AllocationsDuringAHeapWalkMakeNoHeaps) {
+    EXPECT_EXIT(
+        {
+            void* first = MemoryManager::allocate(64);
+            std::atomic<bool> done{false};
+            std::atomic<int> walks{0};
+            std::thread walker([&] {
+                while (!done.load()) {
+                    walks += MemoryManager::validate() ? 1 : 1000000;
+                }
+            });
+            std::vector<void*> blocks;
+            for (int round = 0; round < 200 || walks.load() < 50; ++round) {
+                for (int i = 0; i < 500; ++i) {
+                    blocks.push_back(MemoryManager::allocate(16 + (i * 37) % 2000));
+                }
+                for (void* p : blocks) {
+                    MemoryManager::deallocate(p);
+                }
+                blocks.clear();
+            }
+            done = true;
+            walker.join();
+            MemoryManager::deallocate(first);
+            _exit(MemoryManager::heapNumber() == 1 && walks.load() < 1000000 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -153,7 +185,14 @@ bool mapped(const void* p) {
     return msync(page, 4096, MS_ASYNC) == 0;
 }
 
-TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
+constexpr std::size_t MB = 1048576;
+
+// The pages a large block of `size` bytes takes: the request rounded to 16, its header, whole pages.
+std::size_t pagesOf(std::size_t size) {
+    return (((size + 15) & ~std::size_t{15}) + 48 + 4095) & ~std::size_t{4095};
+}
+
+TEST_F(FreshProcess, LargeBlocksReuseTheirPagesInPlaceUpToAnEighthAboveTheMostInUse) {
     EXPECT_EXIT(
         {
             // The exit code names the first check that failed.
@@ -166,54 +205,129 @@ TEST_F(FreshProcess, LargeBlocksComeFromTheSystemAndAreKeptAWhileForReuse) {
             void* small = MemoryManager::allocate(131072);
             check(!MemoryManager::isLargeBlock(small));
             const std::size_t before = MemoryManager::heldBytes();
-            void* large = MemoryManager::allocate(131073);
+            auto* large = static_cast<unsigned char*>(MemoryManager::allocate(131073));
             check(MemoryManager::isLargeBlock(large));
             check(reinterpret_cast<std::uintptr_t>(large) % MemoryManager::ALIGNMENT == 0);
-            check(MemoryManager::heldBytes() - before == 131088); // the request rounded to 16
+            check(MemoryManager::heldBytes() - before == pagesOf(131073));
             std::memset(large, 0xAB, 131073);
             MemoryManager::deallocate(large);
-            // Kept, its whole mapping counted, and handed out again for a request of about its size.
-            check(mapped(large) && MemoryManager::heldBytes() - before == 196608);
+            // Its pages stay, counted, and serve the next block that fits them without a fault.
+            check(resident(large + 131072) && MemoryManager::heldBytes() - before == pagesOf(131073));
             check(MemoryManager::validate());
-            check(MemoryManager::allocate(180000) == large);
-            MemoryManager::deallocate(large);
+            auto* again = static_cast<unsigned char*>(MemoryManager::allocate(131073));
+            check(again == large && again[131072] == 0xAB);
+            MemoryManager::deallocate(again);
 
-            // A request no kept block fits takes a kept block's pages, reshaped to its size, rather than
-            // holding new pages beside them: its first bytes are those the kept block had.
-            void* huge = MemoryManager::allocate(MemoryManager::KEPT_LARGEST + 1);
-            check(static_cast<unsigned char*>(huge)[131072] == 0xAB);
-            check(MemoryManager::heldBytes() - before == MemoryManager::KEPT_LARGEST + 16);
+            // Three neighbours freed in any order leave one free range that a block of their joint size
+            // fills. A fourth block after them bounds that range.
+            void* parts[3];
+            for (void*& part : parts) {
+                part = MemoryManager::allocate(MB - 48);
+            }
+            void* fence = MemoryManager::allocate(200000);
+            check(static_cast<char*>(parts[1]) - static_cast<char*>(parts[0]) == static_cast<long>(MB) &&
+                  static_cast<char*>(parts[2]) - static_cast<char*>(parts[1]) == static_cast<long>(MB) &&
+                  static_cast<char*>(fence) - static_cast<char*>(parts[2]) == static_cast<long>(MB));
+            for (int i : {1, 0, 2}) {
+                MemoryManager::deallocate(parts[i]);
+            }
             check(MemoryManager::validate());
-            // Above the size that is kept, a block goes back at once.
-            std::memset(huge, 1, MemoryManager::KEPT_LARGEST + 1);
-            MemoryManager::deallocate(huge);
-            check(!mapped(huge));
-            check(MemoryManager::heldBytes() == before);
+            void* joined = MemoryManager::allocate(3 * MB - 48);
+            check(joined == parts[0]);
+            std::memset(joined, 1, 3 * MB - 48);
+            MemoryManager::deallocate(joined);
 
-            // The kept blocks never hold more than their budget: the oldest go back first.
-            std::vector<void*> blocks;
-            const std::size_t count = MemoryManager::KEPT_LARGE_BYTES / MemoryManager::KEPT_LARGEST + 3;
-            for (std::size_t i = 0; i < count; ++i) {
-                blocks.push_back(MemoryManager::allocate(MemoryManager::KEPT_LARGEST));
-            }
-            for (void* p : blocks) {
-                MemoryManager::deallocate(p);
-            }
-            check(MemoryManager::heldBytes() - before <= MemoryManager::KEPT_LARGE_BYTES);
-            check(!mapped(blocks.front()) && mapped(blocks.back()));
+            // A 4 MB block fits no free range and raises the most in use to it and the fence; of the 3 MB
+            // freed before, only what fits under an eighth above that may stay, so their free range goes
+            // back.
+            const std::size_t inUse = pagesOf(4 * MB) + pagesOf(200000);
+            void* wide = MemoryManager::allocate(4 * MB);
+            check(static_cast<char*>(wide) > static_cast<char*>(fence));
+            check(!resident(joined) && !resident(static_cast<char*>(joined) + 2 * MB));
+            check(MemoryManager::heldBytes() - before == inUse);
             check(MemoryManager::validate());
 
             // Given back on request, so that what stays resident is what the program holds.
+            std::memset(wide, 2, 4 * MB);
+            MemoryManager::deallocate(wide);
+            check(resident(wide) && MemoryManager::heldBytes() - before == inUse);
             MemoryManager::releaseKeptBlocks();
-            check(!mapped(blocks.back()) && MemoryManager::heldBytes() == before);
+            check(!resident(wide) && MemoryManager::heldBytes() - before == pagesOf(200000));
             check(MemoryManager::validate());
-            void* again = MemoryManager::allocate(MemoryManager::KEPT_LARGEST);
-            check(again != nullptr && MemoryManager::isLargeBlock(again));
-            MemoryManager::deallocate(again);
+            MemoryManager::deallocate(fence);
+            MemoryManager::releaseKeptBlocks();
+            check(MemoryManager::heldBytes() == before);
+
+            // Above the region's largest, a block is mapped on its own and goes back at once.
+            const std::size_t hugeSize = MemoryManager::LARGE_REGION_LARGEST + 1;
+            void* huge = MemoryManager::allocate(hugeSize);
+            check(MemoryManager::heldBytes() - before == pagesOf(hugeSize));
+            check(MemoryManager::validate());
+            MemoryManager::deallocate(huge);
+            check(!mapped(huge) && MemoryManager::heldBytes() == before);
+
+            // A damaged header is named, not walked past.
+            auto* block = static_cast<std::uint32_t*>(MemoryManager::allocate(200000));
+            block[-1] = 0;
+            std::string problem;
+            check(!MemoryManager::validate(&problem) && problem.find("header damaged") != std::string::npos);
+            block[-1] = 1;
+            check(MemoryManager::validate());
+            MemoryManager::deallocate(block);
             MemoryManager::deallocate(small);
             _exit(failed);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Large blocks of mixed sizes made and freed at random, so that the region's free ranges split, merge and
+// are given back in every combination: each block keeps its own fill (no two overlap) and the walk of blocks,
+// free ranges and page map agrees at every step.
+TEST(MemoryManager, LargeBlocksAtRandomKeepTheirContentsAndTheRegionConsistent) {
+    VuroZiv::Random random(7);
+    struct Block {
+        unsigned char* p;
+        std::size_t size;
+        unsigned char fill;
+    };
+    std::vector<Block> live;
+    auto intact = [](const Block& b) {
+        // A byte in every page is enough to see another block written over this one.
+        for (std::size_t k = 0; k < b.size; k += 4095) {
+            if (b.p[k] != b.fill) {
+                return false;
+            }
+        }
+        return b.p[b.size - 1] == b.fill;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        if (live.empty() || (live.size() < 40 && random.getInt(100) < 55)) {
+            const std::size_t size =
+                random.getInt(4) == 0 ? random.getInt(2000000, 9000000) : random.getInt(131073, 600000);
+            auto* p = static_cast<unsigned char*>(MemoryManager::allocate(size));
+            const auto fill = static_cast<unsigned char>(random.getInt(256));
+            std::memset(p, fill, size);
+            live.push_back({p, size, fill});
+        } else {
+            const int i = random.getInt(static_cast<int>(live.size()));
+            ASSERT_TRUE(intact(live[i])) << "step " << step;
+            MemoryManager::deallocate(live[i].p);
+            live[i] = live.back();
+            live.pop_back();
+        }
+        if (step % 25 == 0) {
+            std::string problem;
+            ASSERT_TRUE(MemoryManager::validate(&problem)) << "step " << step << ": " << problem;
+        }
+        if (step == 1000) {
+            MemoryManager::releaseKeptBlocks();
+        }
+    }
+    for (const Block& b : live) {
+        EXPECT_TRUE(intact(b));
+        MemoryManager::deallocate(b.p);
+    }
+    expectConsistent();
 }
 
 TEST_F(FreshProcess, NeighboursMergeBackIntoOneFreeBlockInEitherOrder) {
