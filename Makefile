@@ -43,7 +43,9 @@ package: build
 
 test: test-release test-asan
 
+# The benchmarks are built too (not run), so that a change to what they call cannot leave them broken.
 test-release: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'slow|sanitizer-only'
 
 test-asan: deps

@@ -32,7 +32,7 @@ const VoiceFormat LOAD[12] = {{2, 44100}, {1, 44100}, {1, 44100}, {1, 22050}, {1
 
 void setRate(benchmark::State& state) {
     state.counters["cpu_per_audio_second"] = benchmark::Counter(
-        static_cast<double>(state.iterations()), benchmark::Counter::IS_RATE | benchmark::Counter::INVERT);
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Mixing alone: twelve playing one-second rings, one second of output per iteration.
