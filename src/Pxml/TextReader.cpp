@@ -41,71 +41,24 @@ enum TagKind { TAG_BEGIN, TAG_END, TAG_EMPTY, TAG_SKIPPED };
 
 using Byte = unsigned char;
 
-// The bytes one step of a scan looks at, and the NULs after the text that let a step start at any byte up to
-// one past the end.
+// The bytes one step of the search for a tag looks at, and the NULs after the text that let a step start at
+// any byte up to one past the end.
 constexpr std::size_t BLOCK = 16;
 constexpr std::size_t PADDING = BLOCK + 2;
 
-// Masks of the block at p, one bit a byte, the first byte lowest. Text between tags is mostly an indent,
-// names and values a few bytes: a mask and its lowest bit find where a run ends in one step, where a loop
-// of bytes would cost a mispredicted exit at every run's unforeseeable length.
-#if defined(__SSE2__)
-inline __m128i loadBlock(const Byte* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i repeated(int b) {
-    return _mm_set1_epi8(static_cast<char>(b));
-}
-inline unsigned bits(__m128i m) {
-    return static_cast<unsigned>(_mm_movemask_epi8(m));
-}
-
-// Set where a name stops: at every byte but those of class NAME. A signed compare takes the control bytes,
-// the space, '!', '"' and every byte from 0x80 up at once.
-inline unsigned nameStops(const Byte* p) {
-    const __m128i v = loadBlock(p);
-    __m128i stops = _mm_cmplt_epi8(v, repeated(0x23));
-    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(_mm_and_si128(v, repeated(0xFE)), repeated('&'))); // & '
-    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(_mm_and_si128(v, repeated(0xFC)), repeated('<'))); // < = > ?
-    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, repeated('/')));
-    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, repeated('\\')));
-    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, repeated(0x7F)));
-    return bits(stops);
-}
-
-// Set where a quoted value needs a closer look: the quote, a NUL, or a byte from 0x80 up (its own top bit).
-inline unsigned quotedStops(const Byte* p, Byte quote) {
-    const __m128i v = loadBlock(p);
-    const __m128i marks =
-        _mm_or_si128(_mm_cmpeq_epi8(v, repeated(quote)), _mm_cmpeq_epi8(v, _mm_setzero_si128()));
-    return bits(_mm_or_si128(marks, v));
-}
-
+// One bit a byte of the block at p, the first byte lowest, set at each '<'. Tags are mostly a line break and
+// an indent apart: one step finds the next, where a loop of bytes would cost an exit at each indent's end.
 inline unsigned tagStarts(const Byte* p) {
-    return bits(_mm_cmpeq_epi8(loadBlock(p), repeated('<')));
-}
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('<'))));
 #else
-template <class Stop>
-unsigned maskOf(const Byte* p, Stop stop) {
     unsigned mask = 0;
     for (std::size_t i = 0; i < BLOCK; ++i) {
-        mask |= stop(p[i]) ? 1u << i : 0u;
+        mask |= p[i] == '<' ? 1u << i : 0u;
     }
     return mask;
-}
-inline unsigned nameStops(const Byte* p) {
-    return maskOf(p, [](Byte b) { return CLASSES[b] != NAME; });
-}
-inline unsigned quotedStops(const Byte* p, Byte quote) {
-    return maskOf(p, [quote](Byte b) { return b == quote || b == 0 || b >= 0x80; });
-}
-inline unsigned tagStarts(const Byte* p) {
-    return maskOf(p, [](Byte b) { return b == '<'; });
-}
 #endif
-
-inline unsigned lowestBit(unsigned mask) {
-    return static_cast<unsigned>(__builtin_ctz(mask));
 }
 
 // An element whose end has not been seen yet; its children wait in mPendingChildren from childBase on.
@@ -167,7 +120,7 @@ private:
         for (;;) {
             const unsigned starts = tagStarts(p);
             if (starts != 0) {
-                return p + lowestBit(starts);
+                return p + __builtin_ctz(starts);
             }
             p += BLOCK;
             if (p >= mEnd) {
@@ -234,6 +187,10 @@ private:
                 return kind;
             }
             const Byte b = *p;
+            if (CLASSES[b] == NAME) { // the common shape first
+                mTagName = p;
+                break;
+            }
             if (b == '/') {
                 kind = TAG_END;
                 ++p;
