@@ -183,13 +183,13 @@ private:
         Byte quote = 0;
 
         for (;;) { // start
-            if (p >= end) {
-                return kind;
-            }
             const Byte b = *p;
             if (CLASSES[b] == NAME) { // the common shape first
                 mTagName = p;
                 break;
+            }
+            if (p >= end) {
+                return kind;
             }
             if (b == '/') {
                 kind = TAG_END;
@@ -220,14 +220,16 @@ private:
         }
         // Any other separator, '/' included, was consumed.
 
+    // From here on p is at most the end, whose NUL is a separator: the loops over separators look for the end
+    // only at a NUL.
     between:
         for (;;) {
-            if (p >= end) {
-                return kind;
-            }
             const Byte b = *p;
             if (CLASSES[b] != SEPARATOR) {
                 break;
+            }
+            if (b == 0 && p >= end) {
+                return kind;
             }
             ++p;
             if (b == '>') {
@@ -251,9 +253,6 @@ private:
 
     afterEquals:
         for (;;) {
-            if (p >= end) {
-                return kind;
-            }
             const Byte b = *p;
             if (b == '"' || b == '\'') {
                 quote = b;
@@ -284,6 +283,9 @@ private:
                     goto afterSlash;
                 }
                 goto between;
+            }
+            if (b == 0 && p >= end) {
+                return kind;
             }
             ++p;
         }
