@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace VuroZiv::Pxml {
 
 namespace {
@@ -37,13 +41,25 @@ enum TagKind { TAG_BEGIN, TAG_END, TAG_EMPTY, TAG_SKIPPED };
 
 using Byte = unsigned char;
 
-// An attribute as the scanner found it. A value without a start was written without one: it is empty.
-struct AttributeSpan {
-    const Byte* name;
-    const Byte* nameEnd;
-    const Byte* value;
-    const Byte* valueEnd;
-};
+// The bytes one step of the search for a tag looks at, and the NULs after the text that let a step start at
+// any byte up to one past the end.
+constexpr std::size_t BLOCK = 16;
+constexpr std::size_t PADDING = BLOCK + 2;
+
+// One bit a byte of the block at p, the first byte lowest, set at each '<'. Tags are mostly a line break and
+// an indent apart: one step finds the next, where a loop of bytes would cost an exit at each indent's end.
+inline unsigned tagStarts(const Byte* p) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('<'))));
+#else
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < BLOCK; ++i) {
+        mask |= p[i] == '<' ? 1u << i : 0u;
+    }
+    return mask;
+#endif
+}
 
 // An element whose end has not been seen yet; its children wait in mPendingChildren from childBase on.
 struct OpenElement {
@@ -55,16 +71,17 @@ struct OpenElement {
 
 class TextReader {
 public:
-    // The text is read from a copy in the string arena, ended by two NUL bytes: every scan stops at a NUL
-    // before it can run past the end, so the common loops need no test of the end, and names and values are
-    // runs of the copy with a NUL put after each (see makeElement), so that nothing is copied again.
+    // The text is read from a copy in the string arena, ended by NUL bytes: every scan stops at a NUL before
+    // it can run past the end, so the common loops need no test of the end, and names and values are runs of
+    // the copy with a NUL put after each (see makeElement), so that nothing is copied again. The NULs are
+    // PADDING bytes long, so that a scan may look at a whole block from any byte up to one past the end.
     TextReader(DocumentImpl& document, const Byte* data, std::size_t size)
-        : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + 2))),
+        : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + PADDING))),
           mEnd(mData + size) {
         if (size > 0) {
             std::memcpy(mData, data, size);
         }
-        mData[size] = mData[size + 1] = 0;
+        std::memset(mData + size, 0, PADDING);
     }
 
     void run() {
@@ -98,17 +115,18 @@ public:
     }
 
 private:
-    // The next '<' from p on, or null. Tags are mostly a line break and an indent apart: a few bytes are
-    // looked at before memchr is called.
+    // The next '<' from p on, or null. No '<' lies past the end: only NULs do.
     const Byte* nextTag(const Byte* p) const {
-        const Byte* near = mEnd - p > 16 ? p + 16 : mEnd;
-        while (p < near && *p != '<') {
-            ++p;
+        for (;;) {
+            const unsigned starts = tagStarts(p);
+            if (starts != 0) {
+                return p + __builtin_ctz(starts);
+            }
+            p += BLOCK;
+            if (p >= mEnd) {
+                return nullptr;
+            }
         }
-        if (p < near) {
-            return p;
-        }
-        return static_cast<const Byte*>(std::memchr(p, '<', static_cast<std::size_t>(mEnd - p)));
     }
 
     // Steps p over name bytes and two-byte characters; false if the data ends first. The inner loop steps
@@ -160,14 +178,19 @@ private:
         TagKind kind = TAG_BEGIN;
         mTagName = mTagNameEnd = p;
         mTagAttributes.clear();
-        AttributeSpan attribute{};
+        const Byte* attributeName = nullptr;
+        const Byte* attributeNameEnd = nullptr;
         Byte quote = 0;
 
         for (;;) { // start
+            const Byte b = *p;
+            if (CLASSES[b] == NAME) { // the common shape first
+                mTagName = p;
+                break;
+            }
             if (p >= end) {
                 return kind;
             }
-            const Byte b = *p;
             if (b == '/') {
                 kind = TAG_END;
                 ++p;
@@ -197,14 +220,16 @@ private:
         }
         // Any other separator, '/' included, was consumed.
 
+    // From here on p is at most the end, whose NUL is a separator: the loops over separators look for the end
+    // only at a NUL.
     between:
         for (;;) {
-            if (p >= end) {
-                return kind;
-            }
             const Byte b = *p;
             if (CLASSES[b] != SEPARATOR) {
                 break;
+            }
+            if (b == 0 && p >= end) {
+                return kind;
             }
             ++p;
             if (b == '>') {
@@ -217,39 +242,39 @@ private:
         }
 
     attributeName:
-        attribute.name = p;
+        attributeName = p;
         if (!skipName(p, end)) {
             return kind;
         }
-        attribute.nameEnd = p;
+        attributeNameEnd = p;
         if (*p++ != '=') {
             goto afterName;
         }
 
     afterEquals:
         for (;;) {
-            if (p >= end) {
-                return kind;
-            }
             const Byte b = *p;
             if (b == '"' || b == '\'') {
                 quote = b;
-                attribute.value = ++p;
+                const Byte* const value = ++p;
                 if (!skipQuoted(p, end, quote)) {
                     return kind;
                 }
-                attribute.valueEnd = p++;
-                mTagAttributes.push_back(attribute);
+                addAttribute(attributeName, attributeNameEnd, value, p++);
+                // One space and the next name is the common shape.
+                if (*p == ' ' && CLASSES[p[1]] == NAME) {
+                    ++p;
+                    goto attributeName;
+                }
                 goto between;
             }
             if (CLASSES[b] != SEPARATOR) {
-                attribute.value = p;
+                const Byte* const value = p;
                 if (!skipName(p, end)) {
                     return kind;
                 }
-                attribute.valueEnd = p;
-                mTagAttributes.push_back(attribute);
                 const Byte after = *p++;
+                addAttribute(attributeName, attributeNameEnd, value, p - 1);
                 if (after == '>') {
                     return kind;
                 }
@@ -258,6 +283,9 @@ private:
                     goto afterSlash;
                 }
                 goto between;
+            }
+            if (b == 0 && p >= end) {
+                return kind;
             }
             ++p;
         }
@@ -273,8 +301,7 @@ private:
                 goto afterEquals;
             }
             if (b == '>' || CLASSES[b] != SEPARATOR) {
-                attribute.value = attribute.valueEnd = nullptr;
-                mTagAttributes.push_back(attribute);
+                addAttribute(attributeName, attributeNameEnd, attributeNameEnd, attributeNameEnd);
                 if (b == '>') {
                     ++p;
                     return kind;
@@ -330,27 +357,28 @@ private:
         }
     }
 
-    // The element of the tag just scanned. Its name, attribute names and values are runs of the copy: the
-    // byte after each of them (already read) is never part of another, so it becomes its NUL. A value written
-    // without one is the NUL after its attribute's name.
+    // An attribute of the tag being scanned. Its name and value are runs of the copy, and the byte after each
+    // (already read, never part of another run) becomes its NUL, so that nothing is copied again; a value
+    // written without one is the NUL after the name. End tags collect attributes too, though they keep none:
+    // their bytes are not read again.
+    void addAttribute(const Byte* name, const Byte* nameEnd, const Byte* value, const Byte* valueEnd) {
+        *const_cast<Byte*>(nameEnd) = 0;
+        *const_cast<Byte*>(valueEnd) = 0; // at most one past the end: on the second NUL
+        mTagAttributes.push_back(
+            {reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(value), &mDocument});
+    }
+
+    // The element of the tag just scanned; its name ends as an attribute's does.
     ElementImpl makeElement() {
-        auto text = [](const Byte* start, const Byte* end) {
-            *const_cast<Byte*>(end) = 0; // at most one past the end: on the second NUL
-            return reinterpret_cast<const char*>(start);
-        };
+        *const_cast<Byte*>(mTagNameEnd) = 0;
         ElementImpl element;
         element.mDocument = &mDocument;
-        element.mName = text(mTagName, mTagNameEnd);
+        element.mName = reinterpret_cast<const char*>(mTagName);
         element.mAttributeNumber = static_cast<int>(mTagAttributes.size());
         if (!mTagAttributes.empty()) {
             element.mAttributes = mDocument.attributeRoom(mTagAttributes.size());
-            AttributeImpl* out = element.mAttributes;
-            for (const AttributeSpan& a : mTagAttributes) {
-                out->mName = text(a.name, a.nameEnd);
-                out->mValue = a.value ? text(a.value, a.valueEnd) : reinterpret_cast<const char*>(a.nameEnd);
-                out->mDocument = &mDocument;
-                ++out;
-            }
+            std::memcpy(static_cast<void*>(element.mAttributes), mTagAttributes.data(),
+                        mTagAttributes.size() * sizeof(AttributeImpl));
         }
         return element;
     }
@@ -384,7 +412,7 @@ private:
     const Byte* mEnd;
     const Byte* mTagName = nullptr;
     const Byte* mTagNameEnd = nullptr;
-    std::vector<AttributeSpan> mTagAttributes;
+    std::vector<AttributeImpl> mTagAttributes;
     std::vector<OpenElement> mOpen;
     std::vector<ElementImpl> mPendingChildren;
 };

@@ -146,6 +146,37 @@ TEST(TextReaderDifferential, RandomDocumentsAgreeWithTheByteAtATimeModel) {
     }
 }
 
+// The search for a tag steps over text a block of bytes at a time: a tag at every distance from the one
+// before it, with spaces, text, two-byte characters and NULs between, the last tag cut by the end at every
+// distance from it, and names and values longer than a block.
+TEST(TextReaderDifferential, TagsAtEveryDistanceAgreeWithTheByteAtATimeModel) {
+    const std::string FILLERS[] = {" ", "x", "\x82\xa0", std::string(1, '\0'), "\n\t", "\x83"};
+    const std::string TAGS[] = {"<A x=\"1\"/>", "<B>", "</B>", "<", "<C y='\x82", "<!-- - -->"};
+    const std::string LONG(37, 'n');
+    for (const std::string& filler : FILLERS) {
+        for (const std::string& tag : TAGS) {
+            for (int gap = 0; gap <= 40; ++gap) {
+                std::string text = "<R>";
+                for (int i = 0; i < gap; ++i) {
+                    text += filler;
+                }
+                text += tag;
+                for (int i = 0; i < gap % 7; ++i) {
+                    text += filler;
+                }
+                text.append("<").append(LONG, 0, gap).append(" ").append(LONG).append("=\"");
+                text.append(LONG, 0, 40 - gap).append("\"/>");
+                for (int i = 0; i < gap; ++i) {
+                    text += filler;
+                }
+                text += "<Z";
+                ASSERT_EQ(treeText(parse(text)), VuroZivTest::ReferenceText::tree(text))
+                    << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 TEST(TextReaderRoot, IsNamedRootAndHoldsTheTopLevelElements) {
     const auto document = parse("<A/>");
     EXPECT_STREQ(document.getRoot().getName(), "<ROOT>");
