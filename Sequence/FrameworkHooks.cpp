@@ -7,6 +7,7 @@
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Sound.h"
 #include "Sequence/SoundPlayer.h"
+#include "Sequence/TextFace.h"
 #include "Sequence/TextureBank.h"
 #include "Sequence/Textures.h"
 
@@ -60,7 +61,7 @@ void keepWindowSettings() {
 // the first frame waits for, is read and handed to the picture decoder, so that both go on while the window
 // and its drawing context are made; so does the look-up of the one face every text is drawn in.
 void prepareGame() {
-    VuroZiv::Scene::Font::prepareFace(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), false, false, false);
+    VuroZiv::Scene::Font::prepareFace(textFace().c_str(), false, false, false);
     const VuroZiv::FileIO::InFile title = VuroZiv::FileIO::InFile::create(TextureBank::path(Tex::TITLE));
     Parent::create();
     while (!title.isFinished()) {

@@ -1,8 +1,8 @@
 #include "Sequence/ScreenFonts.h"
 
-#include <VuroZiv/Moji.h>
+#include "Sequence/MadeAhead.h"
+#include "Sequence/TextFace.h"
 
-#include <future>
 #include <map>
 #include <string>
 
@@ -17,13 +17,12 @@ using Fonts = std::map<int, Font>;
 constexpr int PREPARED_SIZES[] = {24, 18};
 
 Font makeFont(int size) {
-    return Font::create(VuroZiv::Moji::toCp932("ＭＳ ゴシック").c_str(), size, false, false, false, true, 512,
-                        512);
+    return Font::create(textFace().c_str(), size, false, false, false, true, 512, 512);
 }
 
 struct ScreenFonts {
     Fonts made;
-    std::future<Fonts> prepared;
+    MadeAhead<Fonts> prepared;
 };
 
 ScreenFonts& screenFonts() {
@@ -33,8 +32,8 @@ ScreenFonts& screenFonts() {
 
 void takePrepared() {
     ScreenFonts& fonts = screenFonts();
-    if (fonts.prepared.valid()) {
-        fonts.made.merge(fonts.prepared.get());
+    if (fonts.prepared.pending()) {
+        fonts.made.merge(fonts.prepared.take());
     }
 }
 
@@ -42,10 +41,10 @@ void takePrepared() {
 
 void prepareScreenFonts() {
     ScreenFonts& fonts = screenFonts();
-    if (fonts.prepared.valid() || !fonts.made.empty()) {
+    if (!fonts.made.empty()) {
         return;
     }
-    fonts.prepared = std::async(std::launch::async, [] {
+    fonts.prepared.start([] {
         Fonts made;
         for (int size : PREPARED_SIZES) {
             made.emplace(size, makeFont(size));
@@ -65,11 +64,7 @@ Font screenFont(int size) {
 }
 
 void dropScreenFonts() {
-    try {
-        takePrepared();
-    } catch (...) {
-        // The game is ending: a set that could not be made is simply not there.
-    }
+    screenFonts().prepared.drop();
     screenFonts().made.clear();
 }
 

@@ -1,12 +1,12 @@
 #include "Sequence/Game/GameFonts.h"
 
-#include <VuroZiv/Moji.h>
+#include "Sequence/MadeAhead.h"
+#include "Sequence/TextFace.h"
 
 #include <VuroZiv/Scene/Font.h>
 #include <VuroZiv/Scene/StringRenderer.h>
 
 #include <array>
-#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,7 +21,6 @@ using Fonts = std::array<VuroZiv::Scene::Font, 4>;
 // graphics device). Made on the main thread or on a helper's (they are used by one thread at a time).
 std::shared_ptr<const Fonts> makeFonts() {
     return std::make_shared<const Fonts>([] {
-        const std::string face = VuroZiv::Moji::toCp932("ＭＳ ゴシック");
         struct Size {
             int height;
             bool antialias;
@@ -29,7 +28,7 @@ std::shared_ptr<const Fonts> makeFonts() {
         static constexpr Size SIZES[4] = {{17, false}, {23, true}, {28, true}, {20, false}};
         std::array<VuroZiv::Scene::Font, 4> made;
         for (int i = 0; i < 4; ++i) {
-            made[i] = VuroZiv::Scene::Font::create(face.c_str(), SIZES[i].height, false, false, false,
+            made[i] = VuroZiv::Scene::Font::create(textFace().c_str(), SIZES[i].height, false, false, false,
                                                    SIZES[i].antialias, 512, 512);
         }
         return made;
@@ -51,33 +50,26 @@ private:
     VuroZiv::Scene::StringRenderer mRenderer;
 };
 
-// The set being made ahead, taken by the next game. Main thread only.
-std::future<std::shared_ptr<const Fonts>>& preparedFonts() {
-    static std::future<std::shared_ptr<const Fonts>> prepared;
+// The set being made ahead, taken by the next game.
+MadeAhead<std::shared_ptr<const Fonts>>& preparedFonts() {
+    static MadeAhead<std::shared_ptr<const Fonts>> prepared;
     return prepared;
 }
 
 } // namespace
 
 void prepareGameFonts() {
-    if (!preparedFonts().valid()) {
-        preparedFonts() = std::async(std::launch::async, makeFonts);
-    }
+    preparedFonts().start(makeFonts);
 }
 
 void dropPreparedGameFonts() {
-    if (preparedFonts().valid()) {
-        try {
-            preparedFonts().get();
-        } catch (...) {
-            // The game is ending: a set that could not be made is simply not there.
-        }
-    }
+    preparedFonts().drop();
 }
 
 GameTextLayers makeGameTexts() {
     // A set made ahead is taken (a fault met making it is met here); otherwise one is made now.
-    const std::shared_ptr<const Fonts> fonts = preparedFonts().valid() ? preparedFonts().get() : makeFonts();
+    const std::shared_ptr<const Fonts> fonts =
+        preparedFonts().pending() ? preparedFonts().take() : makeFonts();
     return {std::make_unique<FontText>(fonts), std::make_unique<FontText>(fonts)};
 }
 
