@@ -72,6 +72,18 @@ void runFrame(WindowCreator::Impl& window) {
     }
 }
 
+// The game's release hook, at an orderly end or after a fault; a fault met in it is written down and skipped.
+void releaseGame(Framework::Impl& framework) {
+    if (const auto release = framework.mConfiguration.mRelease) {
+        try {
+            release();
+        } catch (...) {
+            debugStream() << "Framework : releasing the game failed : "
+                          << RunFailure::describeCurrentException() << endl;
+        }
+    }
+}
+
 // The failure box's text: the fixed sentence, then the line naming what failed.
 std::string failureText(const char* fixed) {
     const std::string cause = RunFailure::description();
@@ -85,15 +97,7 @@ void endAfterFault(WindowCreator::Impl& window, Layer& layer) {
     RunFailure::describe(RunFailure::describeCurrentException());
     debugStream() << "Framework : the run ends after a fault : " << RunFailure::description() << endl;
     if (Framework::Impl* framework = Framework::Impl::instance()) {
-        const auto release = framework->mConfiguration.mRelease;
-        if (release) {
-            try {
-                release();
-            } catch (...) {
-                debugStream() << "Framework : releasing the game failed : "
-                              << RunFailure::describeCurrentException() << endl;
-            }
-        }
+        releaseGame(*framework);
         try {
             framework->postUpdate();
         } catch (...) {
@@ -114,13 +118,8 @@ int run(Layer& layer, std::string commandLine) {
     // What the game's prepare hook made goes as at an orderly end, before the managers it uses.
     bool prepared = false;
     auto releasePrepared = [&] {
-        if (prepared && framework->mConfiguration.mRelease) {
-            try {
-                framework->mConfiguration.mRelease();
-            } catch (...) {
-                debugStream() << "Framework : releasing the game failed : "
-                              << RunFailure::describeCurrentException() << endl;
-            }
+        if (prepared) {
+            releaseGame(*framework);
         }
     };
     auto failStart = [&] {

@@ -40,18 +40,17 @@ void FrameStats::frameEnds() {
     mInFrame = false;
     const double cpu = millisecondsBetween(mMainCpuStart, now(CLOCK_THREAD_CPUTIME_ID));
     const double wall = millisecondsBetween(mMainWallStart, now(CLOCK_MONOTONIC));
-    if (mHasLatest) {
+    if (mFrames > 0) {
         fold(mLatest);
     }
     mLatest = {mFrames, cpu, wall};
-    mHasLatest = true;
     if (mFrames == 0) {
         mFirstFrameEndMs = VuroZiv::Platform::processAgeMilliseconds();
     }
     ++mFrames;
 }
 
-void FrameStats::fold(const Slow& frame) {
+void FrameStats::fold(const FrameTimes& frame) {
     if (frame.cpuMs > mWorstMainCpu.ms) {
         mWorstMainCpu = {frame.cpuMs, frame.frame};
     }
@@ -101,8 +100,8 @@ bool FrameStats::write(const char* path) const {
     entry("frame_main_cpu_max_at", mWorstMainCpu.frame, "frame", shown);
     entry("frame_main_wall_max", mWorstMainWall.ms, "ms", shown);
     entry("frame_main_wall_max_at", mWorstMainWall.frame, "frame", shown);
-    entry("frame_closing_main_cpu", mHasLatest ? mLatest.cpuMs : 0, "ms", 1);
-    entry("frame_closing_main_wall", mHasLatest ? mLatest.wallMs : 0, "ms", 1);
+    entry("frame_closing_main_cpu", mFrames > 0 ? mLatest.cpuMs : 0, "ms", 1);
+    entry("frame_closing_main_wall", mFrames > 0 ? mLatest.wallMs : 0, "ms", 1);
     entry("first_frame_end_ms", mFirstFrameEndMs, "ms", mFrames);
     entry("peak_rss_mb", peakMb, "MB", intervals);
     std::fprintf(file, "\n],\n\"frames_over_budget\": [");

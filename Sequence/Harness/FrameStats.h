@@ -32,13 +32,13 @@ private:
         double ms = 0;
         unsigned frame = 0;
     };
-    struct Slow {
+    struct FrameTimes {
         unsigned frame;
         double cpuMs;
         double wallMs;
     };
 
-    void fold(const Slow& frame);
+    void fold(const FrameTimes& frame);
 
     std::vector<double> mFrameMs;
     timespec mLast{};
@@ -50,10 +50,9 @@ private:
     unsigned mFrames = 0;
     Worst mWorstMainCpu;
     Worst mWorstMainWall;
-    // The latest frame, folded into the figures above when another follows it.
-    Slow mLatest{};
-    bool mHasLatest = false;
+    // The latest frame (when mFrames > 0), folded into the figures above when another follows it.
+    FrameTimes mLatest{};
     double mFirstFrameEndMs = -1;
     // Frames whose main-thread CPU or wall time exceeds the budget; a handful in a healthy run.
-    std::vector<Slow> mSlow;
+    std::vector<FrameTimes> mSlow;
 };

@@ -31,7 +31,7 @@ struct SdlLayer::State {
     SdlPads pads;
     std::string windowFailure;
     bool lossReported = false;
-    bool screenSaverHeld = false;
+    bool firstFrameShown = false;
 };
 
 namespace {
@@ -307,8 +307,8 @@ void SdlLayer::present() {
         // A player on a pad touches no key for minutes: the screen saver stays off while the game runs. The
         // pads start here too, after the first frame is shown rather than before it (opening the game
         // controller subsystem scans the devices): nobody presses a button in the first frame.
-        if (!mState->screenSaverHeld) {
-            mState->screenSaverHeld = true;
+        if (!mState->firstFrameShown) {
+            mState->firstFrameShown = true;
             SDL_DisableScreenSaver();
             mState->pads.start();
         }
