@@ -1,3 +1,4 @@
+#include "GlDriverPreload.h"
 #include "SdlPads.h"
 
 #include <VuroZiv/DebugStream.h>
@@ -22,6 +23,9 @@
 namespace VuroZiv::Platform {
 
 struct SdlLayer::State {
+    // Declared first, so that it goes last: its thread may still be loading when a failed start ends.
+    GlDriverPreload driverPreload;
+    bool eventsStarted = false;
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -32,6 +36,7 @@ struct SdlLayer::State {
     std::string windowFailure;
     bool lossReported = false;
     bool firstFrameShown = false;
+    bool afterFirstFrameDone = false;
 };
 
 namespace {
@@ -153,7 +158,7 @@ SdlLayer::~SdlLayer() {
     if (mState->videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    if (mState->videoStarted || padsStarted) {
+    if (mState->videoStarted || mState->eventsStarted || padsStarted) {
         SDL_Quit();
     }
 }
@@ -171,6 +176,19 @@ long long SdlLayer::calendarSeconds() {
     return static_cast<long long>(std::time(nullptr));
 }
 
+// The graphics driver loads while the video system starts. Its loading holds the dynamic loader, which SDL
+// needs to open the session bus library as its first subsystem starts, and which a new thread needs: both
+// are done before.
+void SdlLayer::startDriverLoading() {
+    if (!mState->eventsStarted) {
+        mState->eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::strcmp(driver, "dummy") != 0) {
+        mState->driverPreload.start();
+    }
+}
+
 bool SdlLayer::createWindow(const WindowRequest& request) {
     if (!mState->videoStarted) {
         // Checked before SDL probes the display servers, which would write their own complaints.
@@ -181,6 +199,7 @@ bool SdlLayer::createWindow(const WindowRequest& request) {
         // Holding the screen saver off asks the session bus, which a session without one starts first: that
         // waits until the first frame is shown.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        startDriverLoading();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             debugStream() << "SDL : no video : " << SDL_GetError() << endl;
             mState->windowFailure = std::string("no video output: ") + SDL_GetError();
@@ -304,14 +323,7 @@ void SdlLayer::present() {
     // frames until the game ends are not shown anyway.
     if (mState->window && !gWindowLost.load()) {
         SDL_GL_SwapWindow(mState->window);
-        // A player on a pad touches no key for minutes: the screen saver stays off while the game runs. The
-        // pads start here too, after the first frame is shown rather than before it (opening the game
-        // controller subsystem scans the devices): nobody presses a button in the first frame.
-        if (!mState->firstFrameShown) {
-            mState->firstFrameShown = true;
-            SDL_DisableScreenSaver();
-            mState->pads.start();
-        }
+        mState->firstFrameShown = true;
     }
 }
 
@@ -324,6 +336,14 @@ bool SdlLayer::nextEvent(Event& event) {
     }
     if (!mState->videoStarted) {
         return false;
+    }
+    if (mState->firstFrameShown && !mState->afterFirstFrameDone) {
+        // A player on a pad touches no key for minutes: the screen saver stays off while the game runs. The
+        // pads start here too (opening the game controller subsystem scans the devices). Both wait until the
+        // first frame is shown, which nothing should delay; nobody presses a button before it.
+        mState->afterFirstFrameDone = true;
+        SDL_DisableScreenSaver();
+        mState->pads.start();
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

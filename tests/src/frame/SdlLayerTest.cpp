@@ -3,12 +3,19 @@
 #include <VuroZiv/Input/VirtualKey.h>
 #include <VuroZiv/Platform/SdlLayer.h>
 
+#include "src/platform/sdl/GlDriverPreload.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace VuroZiv;
@@ -64,9 +71,13 @@ TEST_F(SdlLayerTest, ResizableWindowWithoutTextInput) {
 TEST_F(SdlLayerTest, ScreenSaverHeldOffOnceTheFirstFrameIsShown) {
     ASSERT_TRUE(openWindow()) << layer.windowFailure();
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    keysDown(true);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()); // nothing is shown yet
     layer.present();
+    keysDown(true);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     layer.present();
+    keysDown(true);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
@@ -116,8 +127,8 @@ TEST_F(SdlLayerTest, PadsComeAndGoWhileTheGameRunsBesideTheKeyboard) {
     ASSERT_TRUE(openWindow()) << layer.windowFailure();
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)); // nothing scans the devices before the first frame
     layer.present();
-    EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
     EXPECT_EQ(keysDown(true), std::vector<int>{});
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
 
     // A pad plugged in after the window opened.
     SDL_VirtualJoystickDesc desc;
@@ -155,3 +166,41 @@ TEST_F(SdlLayerTest, PadsComeAndGoWhileTheGameRunsBesideTheKeyboard) {
 }
 
 } // namespace
+
+// Where the driver to load ahead is looked for: Mesa's own override folders in their order, else the dri
+// folder beside the system's libraries.
+TEST(GlDriverPreload, DriverFoundWhereMesaLooks) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("vz-driver-path-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    for (const char* folder : {"a", "b", "lib/dri", "c"}) {
+        fs::create_directories(root / folder);
+    }
+    for (const char* file :
+         {"b/swrast_dri.so", "lib/dri/swrast_dri.so", "c/swrast_dri.so", "a/iris_dri.so"}) {
+        std::ofstream(root / file) << "not a library";
+    }
+    const std::string r = root.string();
+    struct Case {
+        std::optional<std::string> driversPath;
+        std::string libraryFolder;
+        std::string expected; // below root; empty for none
+    };
+    const Case cases[] = {
+        {std::nullopt, r + "/lib", "lib/dri/swrast_dri.so"},
+        {"", r + "/lib", "lib/dri/swrast_dri.so"}, // set but empty counts as unset, as Mesa takes it
+        {std::nullopt, r + "/a", ""},
+        {std::nullopt, "", ""},
+        {r + "/a:" + r + "/b", r + "/lib", "b/swrast_dri.so"},
+        {r + "/c:" + r + "/b", r + "/lib", "c/swrast_dri.so"},
+        {"::" + r + "/b:", r + "/lib", "b/swrast_dri.so"},
+        {r + "/a", r + "/lib", ""}, // the override replaces the library folder
+    };
+    for (const Case& c : cases) {
+        const char* driversPath = c.driversPath ? c.driversPath->c_str() : nullptr;
+        const std::string expected = c.expected.empty() ? "" : r + "/" + c.expected;
+        EXPECT_EQ(Platform::GlDriverPreload::driverPath(driversPath, c.libraryFolder), expected)
+            << c.driversPath.value_or("(unset)") << " | " << c.libraryFolder;
+    }
+    fs::remove_all(root);
+}

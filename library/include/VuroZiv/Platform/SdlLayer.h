@@ -41,6 +41,8 @@ public:
     static void showCriticalErrorBox(const char* caption, const char* text);
 
 private:
+    void startDriverLoading();
+
     struct State;
     std::unique_ptr<State> mState;
 };

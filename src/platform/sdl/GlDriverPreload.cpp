@@ -1,0 +1,81 @@
+#include "GlDriverPreload.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace VuroZiv::Platform {
+
+namespace {
+
+constexpr const char* DRIVER_FILE = "swrast_dri.so";
+
+bool readable(const std::string& path) {
+    return access(path.c_str(), R_OK) == 0;
+}
+
+// The folder of the library SDL was loaded from: the system's library folder, beside which Mesa keeps its
+// drivers.
+std::string libraryFolder() {
+    Dl_info info{};
+    const auto symbol = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&SDL_Init));
+    if (!dladdr(symbol, &info) || !info.dli_fname) {
+        return {};
+    }
+    const char* slash = std::strrchr(info.dli_fname, '/');
+    return slash ? std::string(info.dli_fname, slash) : std::string();
+}
+
+} // namespace
+
+GlDriverPreload::~GlDriverPreload() {
+    if (mThread.joinable()) {
+        mThread.join();
+    }
+    if (mHandle) {
+        dlclose(mHandle);
+    }
+}
+
+void GlDriverPreload::start() {
+    // Where NVIDIA's driver runs, its own GL library replaces Mesa's: loading Mesa's would only cost time.
+    if (mThread.joinable() || readable("/proc/driver/nvidia/version")) {
+        return;
+    }
+    const std::string path = driverPath(std::getenv("LIBGL_DRIVERS_PATH"), libraryFolder());
+    if (path.empty()) {
+        return;
+    }
+    // Loaded as the GL library loads it (every symbol bound now), but kept out of the global scope until the
+    // GL library asks for it there: until then nothing else sees the driver's symbols.
+    mThread = std::thread([this, path] { mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); });
+}
+
+std::string GlDriverPreload::driverPath(const char* driversPath, const std::string& libraryFolder) {
+    std::vector<std::string> folders;
+    if (driversPath && *driversPath) {
+        std::string_view rest = driversPath;
+        for (std::size_t colon; (colon = rest.find(':')) != std::string_view::npos;
+             rest.remove_prefix(colon + 1)) {
+            folders.emplace_back(rest.substr(0, colon));
+        }
+        folders.emplace_back(rest);
+    } else if (!libraryFolder.empty()) {
+        folders.push_back(libraryFolder + "/dri");
+    }
+    for (const std::string& folder : folders) {
+        const std::string candidate = folder + "/" + DRIVER_FILE;
+        if (!folder.empty() && readable(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+} // namespace VuroZiv::Platform
