@@ -96,7 +96,15 @@ void SaveData::load() {
     }
     std::ifstream in(path(), std::ios::binary);
     if (!in) {
-        return; // no save yet
+        // A save that is there but cannot be opened (another user's, say) is not a fresh start: the next save
+        // would replace it, so it is kept aside first.
+        std::error_code error;
+        if (std::filesystem::symlink_status(path(), error).type() != std::filesystem::file_type::not_found) {
+            mDamaged = true;
+            VuroZiv::debugStream() << "SaveData : the save cannot be read, kept aside at the next save ( "
+                                   << path() << " )" << VuroZiv::endl;
+        }
+        return;
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();

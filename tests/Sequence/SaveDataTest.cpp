@@ -150,6 +150,20 @@ TEST_F(SaveDataTest, ADamagedFileIsKeptAsideBeforeItIsOverwritten) {
     }
 }
 
+// A save that is there but cannot be opened is no fresh start: it is kept aside, not replaced. (A link to
+// itself stands for the unreadable file here, since the tests may run as root, who reads every file.)
+TEST_F(SaveDataTest, AnUnreadableSaveIsKeptAsideNotReplaced) {
+    fs::create_directories(folder);
+    fs::create_symlink("savedata.dat", file());
+    SaveData save(folder);
+    EXPECT_EQ(save.getScore(100), 0);
+    save.setScore(100, 1);
+    save.save();
+    EXPECT_TRUE(fs::is_symlink(file() + ".damaged"));
+    EXPECT_EQ(fs::read_symlink(file() + ".damaged"), "savedata.dat");
+    EXPECT_EQ(SaveData(folder).getScore(100), 1);
+}
+
 // A save cut short anywhere, or with an offset or count that runs past its data, gives back what can be read
 // and is kept aside before the next save replaces it.
 TEST_F(SaveDataTest, ADamagedBinarySaveLoadsWhatCanBeReadAndIsKeptAside) {
