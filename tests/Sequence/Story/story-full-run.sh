@@ -122,8 +122,8 @@ for ((k = 0; k <= last; k++)); do
 done
 
 # The save: every stage played so far cleared; after the whole story, every viewed flag set.
-"$vzpxml" dump "$work/home/ヴェルモラ/savedata.dat" | tr -s ' \n' '  ' >"$work/save.txt" ||
-    fail "the save cannot be read"
+"$vzpxml" dump "$work/home/ヴェルモラ/savedata.dat" >"$work/save.dump" || fail "the save cannot be read"
+tr -s ' \n' '  ' <"$work/save.dump" >"$work/save.txt"
 for ((k = 0; k <= last; k++)); do
     number=$((1000 + 10 * (k / 8 + 1) + k % 8 + 1))
     grep -q "num=\"$number\" score=\"[1-9]" "$work/save.txt" || fail "stage $number has no score in the save"
