@@ -79,10 +79,11 @@ if [ -x "$build/bin/velmora-harness" ] && [ -f "$build/bin/data0.dat" ]; then
     fi
 fi
 # The real game's start-up on a display: the time from its process's start to its first presented frame,
-# under a virtual X server, three starts (the median is the figure).
+# under a virtual X server, seven starts (the median is the figure: one start varies by tens of ms with what
+# else the machine runs).
 if [ -x "$build/bin/velmora" ] && [ -f "$build/bin/data0.dat" ] && command -v xvfb-run >/dev/null; then
     echo "== velmora-start"
-    for run in 1 2 3; do
+    for run in 1 2 3 4 5 6 7; do
         # The game runs until the time-out ends it (a SIGTERM is an orderly end).
         VZ_REPORT_FIRST_FRAME=1 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$results/home" XDG_DATA_HOME="$results/home" \
             timeout -s TERM 5 xvfb-run -a -s "-screen 0 800x600x24" "$build/bin/velmora" 2>&1 |
