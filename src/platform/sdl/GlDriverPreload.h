@@ -18,7 +18,6 @@ public:
 
     // Starts loading the driver a window on this system will load, when it is known (see driverPath).
     void start();
-    bool started() const { return mThread.joinable(); }
 
     // Mesa's software driver, which Mesa's common packagings build as one library with the hardware drivers
     // (one file under several names), where Mesa looks for it: the folders of driversPath (Mesa's

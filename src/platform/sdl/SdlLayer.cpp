@@ -176,9 +176,10 @@ long long SdlLayer::calendarSeconds() {
     return static_cast<long long>(std::time(nullptr));
 }
 
-// The graphics driver loads while the video system starts. Its loading holds the dynamic loader, which SDL
-// needs to open the session bus library as its first subsystem starts, and which a new thread needs: both
-// are done before.
+// The graphics driver loads while the video system starts. Its loading holds the dynamic loader's locks,
+// which SDL's first subsystem needs to open the session bus library and every new thread needs for its own
+// storage: the event subsystem starts first, and the game's start-up threads exist by the time the window is
+// asked for.
 void SdlLayer::startDriverLoading() {
     if (!mState->eventsStarted) {
         mState->eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
