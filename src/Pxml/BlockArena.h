@@ -23,11 +23,7 @@ public:
     // max(block size, n) becomes current and the rest of the old one stays unused.
     T* allocate(std::size_t n) {
         if (n > mLeft) {
-            const std::size_t size = std::max(mBlockSize, n);
-            mBlocks.push_back(std::make_unique_for_overwrite<Storage[]>(size));
-            mNext = reinterpret_cast<T*>(mBlocks.back().get());
-            mLeft = size;
-            mBlockSize = std::min(mBlockSize * 2, mLargestBlockSize);
+            newBlock(n);
         }
         T* run = mNext;
         mNext += n;
@@ -35,7 +31,39 @@ public:
         return run;
     }
 
+    // A run written one record at a time by a caller that learns its length only as it goes. open() hands
+    // over the rest of the current block: the caller writes records from the returned start up to limit,
+    // and nothing else is taken from the arena until close(). When the room runs out, moveRun() carries the
+    // records written since first into a new block, twice their number or more in size, and hands over that
+    // block's rest. close(next) keeps the records before next and gives back the room after.
+    T* open(T*& limit) {
+        if (mLeft == 0) {
+            newBlock(1);
+        }
+        limit = mNext + mLeft;
+        return mNext;
+    }
+    T* moveRun(const T* first, const T* next, T*& limit) {
+        const std::size_t count = static_cast<std::size_t>(next - first);
+        newBlock(2 * count + 1);
+        std::copy(first, next, mNext);
+        limit = mNext + mLeft;
+        return mNext;
+    }
+    void close(T* next) {
+        mLeft -= static_cast<std::size_t>(next - mNext);
+        mNext = next;
+    }
+
 private:
+    void newBlock(std::size_t n) {
+        const std::size_t size = std::max(mBlockSize, n);
+        mBlocks.push_back(std::make_unique_for_overwrite<Storage[]>(size));
+        mNext = reinterpret_cast<T*>(mBlocks.back().get());
+        mLeft = size;
+        mBlockSize = std::min(mBlockSize * 2, mLargestBlockSize);
+    }
+
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     struct Storage {
         alignas(T) unsigned char bytes[sizeof(T)];

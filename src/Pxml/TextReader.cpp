@@ -78,6 +78,7 @@ public:
     TextReader(DocumentImpl& document, const Byte* data, std::size_t size)
         : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + PADDING))),
           mEnd(mData + size) {
+        mAttributeFirst = mAttributeNext = document.attributeArena().open(mAttributeLimit);
         if (size > 0) {
             std::memcpy(mData, data, size);
         }
@@ -112,6 +113,7 @@ public:
         while (!mOpen.empty()) {
             closeTop();
         }
+        mDocument.attributeArena().close(mAttributeFirst);
     }
 
 private:
@@ -172,12 +174,13 @@ private:
     // The tag state machine, run from p, the byte after '<', to the byte after the tag. Each state is a label
     // and a transition a jump, so that a byte costs a table look-up and a branch; the data's end may come in
     // any state and ends the tag with what was collected (an attribute in progress is dropped). Collects the
-    // name in mTagName..mTagNameEnd and the attributes in mTagAttributes.
+    // name in mTagName..mTagNameEnd and the attributes from mAttributeFirst to mAttributeNext; those of the
+    // last tag not kept by makeElement are written over.
     TagKind scanTag(const Byte*& p) {
         const Byte* const end = mEnd;
         TagKind kind = TAG_BEGIN;
         mTagName = mTagNameEnd = p;
-        mTagAttributes.clear();
+        mAttributeNext = mAttributeFirst;
         const Byte* attributeName = nullptr;
         const Byte* attributeNameEnd = nullptr;
         Byte quote = 0;
@@ -360,12 +363,21 @@ private:
     // An attribute of the tag being scanned. Its name and value are runs of the copy, and the byte after each
     // (already read, never part of another run) becomes its NUL, so that nothing is copied again; a value
     // written without one is the NUL after the name. End tags collect attributes too, though they keep none:
-    // their bytes are not read again.
+    // their bytes are not read again. The record goes straight into the attribute arena, where the element
+    // keeps it; a tag whose attributes outgrow the block moves them to a new one.
     void addAttribute(const Byte* name, const Byte* nameEnd, const Byte* value, const Byte* valueEnd) {
         *const_cast<Byte*>(nameEnd) = 0;
         *const_cast<Byte*>(valueEnd) = 0; // at most one past the end: on the second NUL
-        mTagAttributes.push_back(
-            {reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(value), &mDocument});
+        if (mAttributeNext == mAttributeLimit) {
+            const std::ptrdiff_t count = mAttributeNext - mAttributeFirst;
+            mAttributeFirst =
+                mDocument.attributeArena().moveRun(mAttributeFirst, mAttributeNext, mAttributeLimit);
+            mAttributeNext = mAttributeFirst + count;
+        }
+        AttributeImpl& attribute = *mAttributeNext++;
+        attribute.mName = reinterpret_cast<const char*>(name);
+        attribute.mValue = reinterpret_cast<const char*>(value);
+        attribute.mDocument = &mDocument;
     }
 
     // The element of the tag just scanned; its name ends as an attribute's does.
@@ -374,11 +386,10 @@ private:
         ElementImpl element;
         element.mDocument = &mDocument;
         element.mName = reinterpret_cast<const char*>(mTagName);
-        element.mAttributeNumber = static_cast<int>(mTagAttributes.size());
-        if (!mTagAttributes.empty()) {
-            element.mAttributes = mDocument.attributeRoom(mTagAttributes.size());
-            std::memcpy(static_cast<void*>(element.mAttributes), mTagAttributes.data(),
-                        mTagAttributes.size() * sizeof(AttributeImpl));
+        element.mAttributeNumber = static_cast<int>(mAttributeNext - mAttributeFirst);
+        if (mAttributeNext != mAttributeFirst) {
+            element.mAttributes = mAttributeFirst;
+            mAttributeFirst = mAttributeNext;
         }
         return element;
     }
@@ -412,7 +423,10 @@ private:
     const Byte* mEnd;
     const Byte* mTagName = nullptr;
     const Byte* mTagNameEnd = nullptr;
-    std::vector<AttributeImpl> mTagAttributes;
+    // The attribute arena's room, taken for the whole parse: the current tag's run starts at mAttributeFirst.
+    AttributeImpl* mAttributeFirst = nullptr;
+    AttributeImpl* mAttributeNext = nullptr;
+    AttributeImpl* mAttributeLimit = nullptr;
     std::vector<OpenElement> mOpen;
     std::vector<ElementImpl> mPendingChildren;
 };

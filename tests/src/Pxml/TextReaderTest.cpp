@@ -177,6 +177,35 @@ TEST(TextReaderDifferential, TagsAtEveryDistanceAgreeWithTheByteAtATimeModel) {
     }
 }
 
+// A tag's attributes are written where the element keeps them as they are found, and a tag with more than
+// the room left moves them on: tags of every attribute count past the arena's growing blocks, with end tags
+// and comments (whose attributes are dropped) between them.
+TEST(TextReaderDifferential, ManyAttributesAgreeWithTheByteAtATimeModel) {
+    std::string text = "<R>";
+    for (int count = 0; count < 300; count += 1 + count / 8) {
+        text += "<A";
+        for (int i = 0; i < count; ++i) {
+            text += " a" + std::to_string(i) + "='" + std::to_string(count) + "'";
+        }
+        text += count % 3 == 0 ? "/>" : "></A x=1 y=2>";
+        text += count % 4 == 0 ? "<!-- z=1 -->" : "";
+    }
+    text += "<B y=\"";
+    ASSERT_EQ(treeText(parse(text)), VuroZivTest::ReferenceText::tree(text));
+}
+
+// The room a parse leaves in its arenas serves later edits, and must not be the room its records hold.
+TEST(TextReaderRoom, EditsAfterAParseLeaveTheParsedAttributesAlone) {
+    const std::string text = "<A x='1' y='2'/><B z='3'></B w='4'>";
+    const auto document = parse(text);
+    auto b = document.getChild(1);
+    b.setAttributeNumber(3);
+    for (int i = 0; i < 3; ++i) {
+        b.getAttribute(i).set("n", i);
+    }
+    EXPECT_EQ(treeText(document), "A[x=1,y=2] B[n=0,n=1,n=2]");
+}
+
 TEST(TextReaderRoot, IsNamedRootAndHoldsTheTopLevelElements) {
     const auto document = parse("<A/>");
     EXPECT_STREQ(document.getRoot().getName(), "<ROOT>");
