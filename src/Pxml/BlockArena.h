@@ -32,14 +32,12 @@ public:
     }
 
     // A run written one record at a time by a caller that learns its length only as it goes. open() hands
-    // over the rest of the current block: the caller writes records from the returned start up to limit,
-    // and nothing else is taken from the arena until close(). When the room runs out, moveRun() carries the
-    // records written since first into a new block, twice their number or more in size, and hands over that
-    // block's rest. close(next) keeps the records before next and gives back the room after.
+    // over the rest of the current block, which may be none: the caller writes records from the returned
+    // start up to limit, and nothing else is taken from the arena until close(). When the room runs out,
+    // moveRun() carries the records written since first into a new block, twice their number or more in
+    // size, and hands over that block's rest. close(next) keeps the records before next and gives back the
+    // room after.
     T* open(T*& limit) {
-        if (mLeft == 0) {
-            newBlock(1);
-        }
         limit = mNext + mLeft;
         return mNext;
     }
