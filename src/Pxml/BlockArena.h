@@ -34,16 +34,16 @@ public:
     // A run written one record at a time by a caller that learns its length only as it goes. open() hands
     // over the rest of the current block, which may be none: the caller writes records from the returned
     // start up to limit, and nothing else is taken from the arena until close(). When the room runs out,
-    // moveRun() carries the records written since first into a new block, twice their number or more in
-    // size, and hands over that block's rest. close(next) keeps the records before next and gives back the
-    // room after.
+    // moveRun() carries the records written since first into a new block with room for twice their number
+    // and more records after them, and hands over that block's rest. close(next) keeps the records before
+    // next and gives back the room after.
     T* open(T*& limit) {
         limit = mNext + mLeft;
         return mNext;
     }
-    T* moveRun(const T* first, const T* next, T*& limit) {
+    T* moveRun(const T* first, const T* next, std::size_t more, T*& limit) {
         const std::size_t count = static_cast<std::size_t>(next - first);
-        newBlock(2 * count + 1);
+        newBlock(2 * count + more);
         std::copy(first, next, mNext);
         limit = mNext + mLeft;
         return mNext;

@@ -3,6 +3,7 @@
 #include "../DocumentImpl.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -61,7 +62,12 @@ inline unsigned tagStarts(const Byte* p) {
 #endif
 }
 
-// An element whose end has not been seen yet; its children wait in mPendingChildren from childBase on.
+// Where the children of an open element wait while all of them are empty-element tags: in the element
+// arena, where they stay (see TextReader::addChild).
+constexpr std::size_t IN_ARENA = SIZE_MAX;
+
+// An element whose end has not been seen yet; its children wait in mPendingChildren from childBase on, or in
+// the element arena when childBase is IN_ARENA.
 struct OpenElement {
     const char* name;
     AttributeImpl* attributes;
@@ -79,6 +85,7 @@ public:
         : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + PADDING))),
           mEnd(mData + size) {
         mAttributeFirst = mAttributeNext = document.attributeArena().open(mAttributeLimit);
+        mChildFirst = mChildNext = document.elementArena().open(mChildLimit);
         if (size > 0) {
             std::memcpy(mData, data, size);
         }
@@ -86,12 +93,22 @@ public:
     }
 
     void run() {
-        mOpen.push_back({mDocument.copyString("<ROOT>", 6), nullptr, 0, 0});
+        readTags();
+        while (!mOpen.empty()) {
+            closeTop();
+        }
+        mDocument.attributeArena().close(mAttributeFirst);
+        mDocument.elementArena().close(mChildNext);
+    }
+
+private:
+    void readTags() {
+        mOpen.push_back({mDocument.copyString("<ROOT>", 6), nullptr, 0, IN_ARENA});
         const Byte* p = mData;
         while (p < mEnd) {
             p = nextTag(p);
             if (!p) {
-                break;
+                return;
             }
             ++p;
             const TagKind kind = scanTag(p);
@@ -101,22 +118,16 @@ public:
                     return; // a stray end tag at top level ends the document
                 }
             } else if (kind != TAG_SKIPPED) {
-                ElementImpl element = makeElement();
+                const ElementImpl element = makeElement();
                 if (kind == TAG_EMPTY) {
-                    mPendingChildren.push_back(element);
+                    addChild(element);
                 } else {
-                    mOpen.push_back({element.mName, element.mAttributes, element.mAttributeNumber,
-                                     mPendingChildren.size()});
+                    open(element);
                 }
             }
         }
-        while (!mOpen.empty()) {
-            closeTop();
-        }
-        mDocument.attributeArena().close(mAttributeFirst);
     }
 
-private:
     // The next '<' from p on, or null. No '<' lies past the end: only NULs do.
     const Byte* nextTag(const Byte* p) const {
         for (;;) {
@@ -371,7 +382,7 @@ private:
         if (mAttributeNext == mAttributeLimit) {
             const std::ptrdiff_t count = mAttributeNext - mAttributeFirst;
             mAttributeFirst =
-                mDocument.attributeArena().moveRun(mAttributeFirst, mAttributeNext, mAttributeLimit);
+                mDocument.attributeArena().moveRun(mAttributeFirst, mAttributeNext, 1, mAttributeLimit);
             mAttributeNext = mAttributeFirst + count;
         }
         AttributeImpl& attribute = *mAttributeNext++;
@@ -394,7 +405,36 @@ private:
         return element;
     }
 
-    // Ends the innermost open element: its children move from the pending list into one arena run.
+    // A child of the innermost open element. While its children are all empty-element tags they are written
+    // straight into the element arena, one after the other, where they stay: most elements with children
+    // hold only such tags.
+    void addChild(const ElementImpl& element) {
+        if (mOpen.back().childBase != IN_ARENA) {
+            mPendingChildren.push_back(element);
+            return;
+        }
+        if (mChildNext == mChildLimit) {
+            const std::ptrdiff_t count = mChildNext - mChildFirst;
+            mChildFirst = mDocument.elementArena().moveRun(mChildFirst, mChildNext, 1, mChildLimit);
+            mChildNext = mChildFirst + count;
+        }
+        *mChildNext++ = element;
+    }
+
+    // A begin tag: the children of its parent so far move to the pending list, since the new element's
+    // children are written from where they stood.
+    void open(const ElementImpl& element) {
+        OpenElement& parent = mOpen.back();
+        if (parent.childBase == IN_ARENA) {
+            parent.childBase = mPendingChildren.size();
+            mPendingChildren.insert(mPendingChildren.end(), mChildFirst, mChildNext);
+            mChildNext = mChildFirst;
+        }
+        mOpen.push_back({element.mName, element.mAttributes, element.mAttributeNumber, IN_ARENA});
+    }
+
+    // Ends the innermost open element. Children written in the arena stay where they are; pending ones move
+    // into one arena run. The element itself is a child of its parent, whose children are pending by now.
     void closeTop() {
         const OpenElement open = mOpen.back();
         mOpen.pop_back();
@@ -403,18 +443,28 @@ private:
         element.mName = open.name;
         element.mAttributes = open.attributes;
         element.mAttributeNumber = open.attributeNumber;
-        const std::size_t count = mPendingChildren.size() - open.childBase;
-        if (count > 0) {
-            element.mChildren = mDocument.elementRoom(count);
-            std::memcpy(static_cast<void*>(element.mChildren), mPendingChildren.data() + open.childBase,
-                        count * sizeof(ElementImpl));
+        if (open.childBase == IN_ARENA) {
+            if (mChildNext != mChildFirst) {
+                element.mChildren = mChildFirst;
+                element.mChildNumber = static_cast<int>(mChildNext - mChildFirst);
+                mChildFirst = mChildNext;
+            }
+        } else if (const std::size_t count = mPendingChildren.size() - open.childBase; count > 0) {
+            if (static_cast<std::size_t>(mChildLimit - mChildNext) < count) {
+                mChildNext = mDocument.elementArena().moveRun(mChildNext, mChildNext, count, mChildLimit);
+            }
+            element.mChildren = mChildNext;
             element.mChildNumber = static_cast<int>(count);
+            std::memcpy(static_cast<void*>(mChildNext), mPendingChildren.data() + open.childBase,
+                        count * sizeof(ElementImpl));
+            mChildNext += count;
+            mChildFirst = mChildNext;
             mPendingChildren.resize(open.childBase);
         }
         if (mOpen.empty()) {
             *mDocument.root() = element;
         } else {
-            mPendingChildren.push_back(element);
+            addChild(element);
         }
     }
 
@@ -427,6 +477,11 @@ private:
     AttributeImpl* mAttributeFirst = nullptr;
     AttributeImpl* mAttributeNext = nullptr;
     AttributeImpl* mAttributeLimit = nullptr;
+    // The element arena's room, taken for the whole parse: the innermost open element's children start at
+    // mChildFirst while they are written there.
+    ElementImpl* mChildFirst = nullptr;
+    ElementImpl* mChildNext = nullptr;
+    ElementImpl* mChildLimit = nullptr;
     std::vector<OpenElement> mOpen;
     std::vector<ElementImpl> mPendingChildren;
 };

@@ -194,16 +194,39 @@ TEST(TextReaderDifferential, ManyAttributesAgreeWithTheByteAtATimeModel) {
     ASSERT_EQ(treeText(parse(text)), VuroZivTest::ReferenceText::tree(text));
 }
 
-// The room a parse leaves in its arenas serves later edits, and must not be the room its records hold.
-TEST(TextReaderRoom, EditsAfterAParseLeaveTheParsedAttributesAlone) {
-    const std::string text = "<A x='1' y='2'/><B z='3'></B w='4'>";
-    const auto document = parse(text);
-    auto b = document.getChild(1);
-    b.setAttributeNumber(3);
-    for (int i = 0; i < 3; ++i) {
-        b.getAttribute(i).set("n", i);
+// Runs of empty-element tags are written where their parent keeps them, and a begin tag among them moves
+// the run so far aside: runs of every length past the arena's growing blocks, with a begin tag at the
+// start, in the middle or at the end of some, and elements left open at the end.
+TEST(TextReaderDifferential, ManyChildrenAgreeWithTheByteAtATimeModel) {
+    std::string text = "<R>";
+    for (int count = 0; count < 400; count += 1 + count / 8) {
+        text += "<P n='" + std::to_string(count) + "'>";
+        for (int i = 0; i < count; ++i) {
+            const bool nested = count % 3 == 0 && (i == 0 || i == count / 2 || i == count - 1);
+            text += nested ? "<Q><E /></Q>" : "<E i='" + std::to_string(i) + "'/>";
+        }
+        text += "</P>";
     }
-    EXPECT_EQ(treeText(document), "A[x=1,y=2] B[n=0,n=1,n=2]");
+    text += "<P><E /><Q><E /><E />";
+    ASSERT_EQ(treeText(parse(text)), VuroZivTest::ReferenceText::tree(text));
+}
+
+// The room a parse leaves in its arenas serves later edits, and must not be the room its records hold.
+TEST(TextReaderRoom, EditsAfterAParseLeaveTheParsedRecordsAlone) {
+    // The second ends at a stray end tag.
+    for (const std::string text :
+         {"<A x='1' y='2'><C /></A><B z='3'></B w='4'>", "<A x='1' y='2'><C /></A><B z='3'></B></X w='4'>"}) {
+        const auto document = parse(text);
+        auto b = document.getChild(1);
+        b.setAttributeNumber(3);
+        for (int i = 0; i < 3; ++i) {
+            b.getAttribute(i).set("n", i);
+        }
+        b.setChildNumber(2);
+        b.getChild(0).setName("E");
+        b.getChild(1).setName("F");
+        EXPECT_EQ(treeText(document), "A[x=1,y=2](C) B[n=0,n=1,n=2](E F)") << text;
+    }
 }
 
 TEST(TextReaderRoot, IsNamedRootAndHoldsTheTopLevelElements) {
