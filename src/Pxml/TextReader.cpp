@@ -63,7 +63,7 @@ inline unsigned tagStarts(const Byte* p) {
 }
 
 // Where the children of an open element wait while all of them are empty-element tags: in the element
-// arena, where they stay (see TextReader::addChild).
+// arena, where they stay (see TextReader::childSlot).
 constexpr std::size_t IN_ARENA = SIZE_MAX;
 
 // An element whose end has not been seen yet; its children wait in mPendingChildren from childBase on, or in
@@ -79,7 +79,7 @@ class TextReader {
 public:
     // The text is read from a copy in the string arena, ended by NUL bytes: every scan stops at a NUL before
     // it can run past the end, so the common loops need no test of the end, and names and values are runs of
-    // the copy with a NUL put after each (see makeElement), so that nothing is copied again. The NULs are
+    // the copy with a NUL put after each (see takeTag), so that nothing is copied again. The NULs are
     // PADDING bytes long, so that a scan may look at a whole block from any byte up to one past the end.
     TextReader(DocumentImpl& document, const Byte* data, std::size_t size)
         : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + PADDING))),
@@ -117,13 +117,11 @@ private:
                 if (mOpen.empty()) {
                     return; // a stray end tag at top level ends the document
                 }
-            } else if (kind != TAG_SKIPPED) {
-                const ElementImpl element = makeElement();
-                if (kind == TAG_EMPTY) {
-                    addChild(element);
-                } else {
-                    open(element);
-                }
+            } else if (kind == TAG_EMPTY) {
+                const Tag tag = takeTag();
+                writeElement(*childSlot(), tag.name, tag.attributes, tag.attributeNumber, nullptr, 0);
+            } else if (kind == TAG_BEGIN) {
+                open(takeTag());
             }
         }
     }
@@ -186,7 +184,7 @@ private:
     // and a transition a jump, so that a byte costs a table look-up and a branch; the data's end may come in
     // any state and ends the tag with what was collected (an attribute in progress is dropped). Collects the
     // name in mTagName..mTagNameEnd and the attributes from mAttributeFirst to mAttributeNext; those of the
-    // last tag not kept by makeElement are written over.
+    // last tag not kept by takeTag are written over.
     TagKind scanTag(const Byte*& p) {
         const Byte* const end = mEnd;
         TagKind kind = TAG_BEGIN;
@@ -391,46 +389,60 @@ private:
         attribute.mDocument = &mDocument;
     }
 
-    // The element of the tag just scanned; its name ends as an attribute's does.
-    ElementImpl makeElement() {
+    // The name and attributes of the tag just scanned, kept; its name ends as an attribute's does.
+    struct Tag {
+        const char* name;
+        AttributeImpl* attributes;
+        int attributeNumber;
+    };
+    Tag takeTag() {
         *const_cast<Byte*>(mTagNameEnd) = 0;
-        ElementImpl element;
-        element.mDocument = &mDocument;
-        element.mName = reinterpret_cast<const char*>(mTagName);
-        element.mAttributeNumber = static_cast<int>(mAttributeNext - mAttributeFirst);
-        if (mAttributeNext != mAttributeFirst) {
-            element.mAttributes = mAttributeFirst;
+        Tag tag{reinterpret_cast<const char*>(mTagName), nullptr,
+                static_cast<int>(mAttributeNext - mAttributeFirst)};
+        if (tag.attributeNumber > 0) {
+            tag.attributes = mAttributeFirst;
             mAttributeFirst = mAttributeNext;
         }
-        return element;
+        return tag;
     }
 
-    // A child of the innermost open element. While its children are all empty-element tags they are written
-    // straight into the element arena, one after the other, where they stay: most elements with children
-    // hold only such tags.
-    void addChild(const ElementImpl& element) {
+    // Fills a record field by field where it is kept. A record put together first and then copied would be
+    // read back in wide pieces just after its narrow writes, which waits for the writes to land.
+    void writeElement(ElementImpl& element, const char* name, AttributeImpl* attributes, int attributeNumber,
+                      ElementImpl* children, int childNumber) {
+        element.mChildren = children;
+        element.mAttributes = attributes;
+        element.mName = name;
+        element.mDocument = &mDocument;
+        element.mChildNumber = childNumber;
+        element.mAttributeNumber = attributeNumber;
+    }
+
+    // Where the next child of the innermost open element goes. While its children are all empty-element
+    // tags they are written straight into the element arena, one after the other, where they stay: most
+    // elements with children hold only such tags.
+    ElementImpl* childSlot() {
         if (mOpen.back().childBase != IN_ARENA) {
-            mPendingChildren.push_back(element);
-            return;
+            return &mPendingChildren.emplace_back();
         }
         if (mChildNext == mChildLimit) {
             const std::ptrdiff_t count = mChildNext - mChildFirst;
             mChildFirst = mDocument.elementArena().moveRun(mChildFirst, mChildNext, 1, mChildLimit);
             mChildNext = mChildFirst + count;
         }
-        *mChildNext++ = element;
+        return mChildNext++;
     }
 
     // A begin tag: the children of its parent so far move to the pending list, since the new element's
     // children are written from where they stood.
-    void open(const ElementImpl& element) {
+    void open(const Tag& tag) {
         OpenElement& parent = mOpen.back();
         if (parent.childBase == IN_ARENA) {
             parent.childBase = mPendingChildren.size();
             mPendingChildren.insert(mPendingChildren.end(), mChildFirst, mChildNext);
             mChildNext = mChildFirst;
         }
-        mOpen.push_back({element.mName, element.mAttributes, element.mAttributeNumber, IN_ARENA});
+        mOpen.push_back({tag.name, tag.attributes, tag.attributeNumber, IN_ARENA});
     }
 
     // Ends the innermost open element. Children written in the arena stay where they are; pending ones move
@@ -438,34 +450,28 @@ private:
     void closeTop() {
         const OpenElement open = mOpen.back();
         mOpen.pop_back();
-        ElementImpl element;
-        element.mDocument = &mDocument;
-        element.mName = open.name;
-        element.mAttributes = open.attributes;
-        element.mAttributeNumber = open.attributeNumber;
+        ElementImpl* children = nullptr;
+        std::size_t count = 0;
         if (open.childBase == IN_ARENA) {
             if (mChildNext != mChildFirst) {
-                element.mChildren = mChildFirst;
-                element.mChildNumber = static_cast<int>(mChildNext - mChildFirst);
+                children = mChildFirst;
+                count = static_cast<std::size_t>(mChildNext - mChildFirst);
                 mChildFirst = mChildNext;
             }
-        } else if (const std::size_t count = mPendingChildren.size() - open.childBase; count > 0) {
+        } else if (count = mPendingChildren.size() - open.childBase; count > 0) {
             if (static_cast<std::size_t>(mChildLimit - mChildNext) < count) {
                 mChildNext = mDocument.elementArena().moveRun(mChildNext, mChildNext, count, mChildLimit);
             }
-            element.mChildren = mChildNext;
-            element.mChildNumber = static_cast<int>(count);
+            children = mChildNext;
             std::memcpy(static_cast<void*>(mChildNext), mPendingChildren.data() + open.childBase,
                         count * sizeof(ElementImpl));
             mChildNext += count;
             mChildFirst = mChildNext;
             mPendingChildren.resize(open.childBase);
         }
-        if (mOpen.empty()) {
-            *mDocument.root() = element;
-        } else {
-            addChild(element);
-        }
+        ElementImpl& element = mOpen.empty() ? *mDocument.root() : *childSlot();
+        writeElement(element, open.name, open.attributes, open.attributeNumber, children,
+                     static_cast<int>(count));
     }
 
     DocumentImpl& mDocument;
