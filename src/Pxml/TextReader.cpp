@@ -273,10 +273,17 @@ private:
                     return kind;
                 }
                 addAttribute(attributeName, attributeNameEnd, value, p++);
-                // One space and the next name is the common shape.
-                if (*p == ' ' && CLASSES[p[1]] == NAME) {
-                    ++p;
-                    goto attributeName;
+                // One space and the next name, or one space and the end of an empty-element tag, are the
+                // common shapes. The bytes looked at lie at most two past the end, among the NULs.
+                if (*p == ' ') {
+                    if (CLASSES[p[1]] == NAME) {
+                        ++p;
+                        goto attributeName;
+                    }
+                    if (p[1] == '/' && p[2] == '>') {
+                        p += 3;
+                        return TAG_EMPTY;
+                    }
                 }
                 goto between;
             }
