@@ -146,8 +146,23 @@ private:
     // lead byte leaves it (the last byte's trail is the first NUL, and the second stops the scan).
     static bool skipName(const Byte*& p, const Byte* end) {
         for (;;) {
-            while (CLASSES[*p] == NAME) {
-                ++p;
+            for (;;) {
+                if (CLASSES[p[0]] != NAME) {
+                    break;
+                }
+                if (CLASSES[p[1]] != NAME) {
+                    p += 1;
+                    break;
+                }
+                if (CLASSES[p[2]] != NAME) {
+                    p += 2;
+                    break;
+                }
+                if (CLASSES[p[3]] != NAME) {
+                    p += 3;
+                    break;
+                }
+                p += 4;
             }
             if (p >= end) {
                 return false;
