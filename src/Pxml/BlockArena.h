@@ -10,11 +10,13 @@ namespace VuroZiv::Pxml {
 
 // Carves runs of T out of large blocks. Nothing is freed on its own: every block goes with the arena, so a
 // document of many small strings and records costs a few allocations and one sweep. Blocks start small, for
-// the many small documents, and double up to a limit, so that a large document needs few allocations.
+// the many small documents, and double up to a limit, so that a large document needs few allocations: a
+// block's allocation and release touch the heap's cold bookkeeping, which a document of a hundred thousand
+// records felt at a limit of 64 times the first size.
 template <class T>
 class BlockArena {
 public:
-    explicit BlockArena(std::size_t blockSize) : mBlockSize(blockSize), mLargestBlockSize(blockSize * 64) {}
+    explicit BlockArena(std::size_t blockSize) : mBlockSize(blockSize), mLargestBlockSize(blockSize * 256) {}
     BlockArena(const BlockArena&) = delete;
     BlockArena& operator=(const BlockArena&) = delete;
 
