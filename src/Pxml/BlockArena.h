@@ -10,9 +10,8 @@ namespace VuroZiv::Pxml {
 
 // Carves runs of T out of large blocks. Nothing is freed on its own: every block goes with the arena, so a
 // document of many small strings and records costs a few allocations and one sweep. Blocks start small, for
-// the many small documents, and double up to a limit, so that a large document needs few allocations: a
-// block's allocation and release touch the heap's cold bookkeeping, which a document of a hundred thousand
-// records felt at a limit of 64 times the first size.
+// the many small documents, and double up to a limit, so that a large document needs few allocations: each
+// block's allocation and release touch the heap's bookkeeping, mostly out of the cache by then.
 template <class T>
 class BlockArena {
 public:

@@ -140,10 +140,10 @@ private:
         }
     }
 
-    // Steps p over name bytes and two-byte characters; false if the data ends first. The inner loop steps
-    // one byte whatever it finds, so that the next byte's look-up need not wait for this one's and the
-    // processor can run ahead on its guess of where the name ends; the NULs after the end stop it, and a
-    // lead byte leaves it (the last byte's trail is the first NUL, and the second stops the scan).
+    // Steps p over name bytes and two-byte characters; false if the data ends first. The inner loop looks at
+    // four bytes a step, each look-up independent of the one before, so that the processor can run ahead on
+    // its guess of where the name ends; the NULs after the end stop it, and a lead byte leaves it (the last
+    // byte's trail is the first NUL, and the second stops the scan).
     static bool skipName(const Byte*& p, const Byte* end) {
         for (;;) {
             for (;;) {
@@ -465,6 +465,7 @@ private:
             mChildNext = mChildFirst;
         }
         mOpen.push_back({tag.name, tag.attributes, tag.attributeNumber, IN_ARENA});
+        mChildFirst = mChildNext;
     }
 
     // Ends the innermost open element. Children written in the arena stay where they are; pending ones move
