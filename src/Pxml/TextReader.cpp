@@ -2,6 +2,7 @@
 
 #include "../DocumentImpl.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +48,9 @@ using Byte = unsigned char;
 constexpr std::size_t BLOCK = 16;
 constexpr std::size_t PADDING = BLOCK + 2;
 
+// How much of the text is copied at a time ahead of the reading.
+constexpr std::size_t COPY_STEP = 32 * 1024;
+
 // One bit a byte of the block at p, the first byte lowest, set at each '<'. Tags are mostly a line break and
 // an indent apart: one step finds the next, where a loop of bytes would cost an exit at each indent's end.
 inline unsigned tagStarts(const Byte* p) {
@@ -81,15 +85,17 @@ public:
     // it can run past the end, so the common loops need no test of the end, and names and values are runs of
     // the copy with a NUL put after each (see takeTag), so that nothing is copied again. The NULs are
     // PADDING bytes long, so that a scan may look at a whole block from any byte up to one past the end.
+    //
+    // The copy is made a piece at a time a little ahead of the reading, so that the reading finds it in the
+    // cache: mEnd is where the copy stands, with the same NULs after it, and mDataEnd the text's end. A tag
+    // that runs on past the copy is read again once more of the text is copied (see readTags).
     TextReader(DocumentImpl& document, const Byte* data, std::size_t size)
-        : mDocument(document), mData(reinterpret_cast<Byte*>(document.allocateBytes(size + PADDING))),
-          mEnd(mData + size) {
+        : mDocument(document), mSource(data),
+          mData(reinterpret_cast<Byte*>(document.allocateBytes(size + PADDING))), mEnd(mData),
+          mDataEnd(mData + size) {
         mAttributeFirst = mAttributeNext = document.attributeArena().open(mAttributeLimit);
         mChildFirst = mChildNext = document.elementArena().open(mChildLimit);
-        if (size > 0) {
-            std::memcpy(mData, data, size);
-        }
-        std::memset(mData + size, 0, PADDING);
+        copyMore(COPY_STEP);
     }
 
     void run() {
@@ -102,16 +108,43 @@ public:
     }
 
 private:
+    // Copies up to n more bytes of the text, or the rest, and puts the NULs after them.
+    void copyMore(std::size_t n) {
+        const std::size_t count = std::min(n, static_cast<std::size_t>(mDataEnd - mEnd));
+        if (count > 0) {
+            std::memcpy(mEnd, mSource + (mEnd - mData), count);
+        }
+        mEnd += count;
+        std::memset(mEnd, 0, PADDING);
+    }
+
     void readTags() {
         mOpen.push_back({mDocument.copyString("<ROOT>", 6), nullptr, 0, IN_ARENA});
         const Byte* p = mData;
         while (p < mEnd) {
-            p = nextTag(p);
-            if (!p) {
-                return;
+            if (static_cast<std::size_t>(mEnd - p) < COPY_STEP / 2 && mEnd < mDataEnd) {
+                copyMore(COPY_STEP);
             }
-            ++p;
+            const Byte* const tagStart = nextTag(p);
+            if (!tagStart) {
+                if (mEnd == mDataEnd) {
+                    return;
+                }
+                p = mEnd; // no '<' before where the copy stands
+                copyMore(COPY_STEP);
+                continue;
+            }
+            p = tagStart + 1;
             const TagKind kind = scanTag(p);
+            if (p >= mEnd && mEnd < mDataEnd) {
+                // The tag may run on past the copy: its bytes as they were (the scan put NULs in), more of
+                // the text, at least as much again as the tag so far, and the tag read again.
+                std::memcpy(const_cast<Byte*>(tagStart), mSource + (tagStart - mData),
+                            static_cast<std::size_t>(mEnd - tagStart));
+                copyMore(std::max(COPY_STEP, 2 * static_cast<std::size_t>(mEnd - tagStart)));
+                p = tagStart;
+                continue;
+            }
             if (kind == TAG_END) {
                 closeTop();
                 if (mOpen.empty()) {
@@ -498,8 +531,10 @@ private:
     }
 
     DocumentImpl& mDocument;
+    const Byte* mSource;
     Byte* mData;
-    const Byte* mEnd;
+    Byte* mEnd;
+    const Byte* mDataEnd;
     const Byte* mTagName = nullptr;
     const Byte* mTagNameEnd = nullptr;
     // The attribute arena's room, taken for the whole parse: the current tag's run starts at mAttributeFirst.

@@ -182,6 +182,45 @@ TEST(TextReaderDifferential, TagsAtEveryDistanceAgreeWithTheByteAtATimeModel) {
     }
 }
 
+// The text is copied a piece at a time ahead of the reading, and a tag that runs on past the copy is read
+// again: large documents with tags cut at many places, a value, a comment and a stretch of text each longer
+// than a piece, and a tag with many attributes.
+TEST(TextReaderDifferential, LargeDocumentsAgreeWithTheByteAtATimeModel) {
+    const std::string LONG(70000, 'v');
+    const std::string PIECES[] = {
+        "<Cell x=\"3\" type=\"BLOCK\" moji=\"\x82\xa0\" />\n",
+        "<Row y='1'>",
+        "</Row>",
+        "<!-- c -->",
+        "text \x83\x5c ",
+        "<A v=\"" + LONG + "\"/>",
+        "<!--" + LONG + "-->",
+        LONG,
+        "<B" + std::string(3000, ' ') + "x=1" + std::string(3000, '\t') + "/>",
+    };
+    std::string many = "<M";
+    for (int i = 0; i < 5000; ++i) {
+        many += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
+    many += "/>";
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(PIECES) - 1);
+    for (int round = 0; round < 12; ++round) {
+        std::string text(static_cast<std::size_t>(round) * 997, ' ');
+        text += round % 3 == 0 ? many : "";
+        while (text.size() < 400000) {
+            // Mostly the short pieces, as a document holds them.
+            const std::size_t i = piece(random);
+            text += PIECES[i < 5 || random() % 8 == 0 ? i : i % 5];
+        }
+        const std::string cuts[] = {text,
+                                    text.substr(0, text.size() - 5000 - static_cast<std::size_t>(round))};
+        for (const std::string& t : cuts) {
+            ASSERT_EQ(treeText(parse(t)), VuroZivTest::ReferenceText::tree(t)) << "round " << round;
+        }
+    }
+}
+
 // A tag's attributes are written where the element keeps them as they are found, and a tag with more than
 // the room left moves them on: tags of every attribute count past the arena's growing blocks, with end tags
 // and comments (whose attributes are dropped) between them.
