@@ -34,9 +34,9 @@ public:
     // Records owned by this document, blank.
     ElementImpl* allocateElements(std::size_t n);
     AttributeImpl* allocateAttributes(std::size_t n);
-    // Room for n records that the caller fills in whole, owner included (a reader that has them all at hand).
-    ElementImpl* elementRoom(std::size_t n) { return mElements.allocate(n); }
-    AttributeImpl* attributeRoom(std::size_t n) { return mAttributes.allocate(n); }
+    // The arenas themselves, for a reader that writes records as it finds them.
+    BlockArena<ElementImpl>& elementArena() { return mElements; }
+    BlockArena<AttributeImpl>& attributeArena() { return mAttributes; }
     // Room for n bytes in the string arena.
     char* allocateBytes(std::size_t n) { return mStrings.allocate(n); }
     // A NUL-terminated copy of the n bytes at text.

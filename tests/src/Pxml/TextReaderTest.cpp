@@ -43,6 +43,11 @@ const TextCase TEXT_CASES[] = {
      "A[x=it's > <1>,y=say \"hi\"]"},
     {"no escapes", "<A x='&lt;\\n'/>", "A[x=&lt;\\n]"},
     {"no separator needed after a quoted value", "<A x='1'y=\"2\"/>", "A[x=1,y=2]"},
+    {"a space and the end of an empty-element tag after a value", "<A x='1' /><B x=\"2\" />",
+     "A[x=1] B[x=2]"},
+    {"after a space and a slash, bytes up to > are skipped", "<A x='1' /y><B y='2' / ><C/>",
+     "A[x=1] B[y=2] C"},
+    {"a space and a slash cut by the end", "<A x='1' /", "A[x=1]"},
     {"repeated names are all kept", "<A x=1 x=2 x=3/>", "A[x=1,x=2,x=3]"},
     {"end-tag names are not compared", "<A><B></C><D /></E><F />", "A(B D) F"},
     {"a stray top-level end tag ends the document", "<A></A></X><B/>", "A"},
@@ -174,6 +179,97 @@ TEST(TextReaderDifferential, TagsAtEveryDistanceAgreeWithTheByteAtATimeModel) {
                     << testing::PrintToString(text);
             }
         }
+    }
+}
+
+// The text is copied a piece at a time ahead of the reading, and a tag that runs on past the copy is read
+// again: large documents with tags cut at many places, a value, a comment and a stretch of text each longer
+// than a piece, and a tag with many attributes.
+TEST(TextReaderDifferential, LargeDocumentsAgreeWithTheByteAtATimeModel) {
+    const std::string LONG(70000, 'v');
+    const std::string PIECES[] = {
+        "<Cell x=\"3\" type=\"BLOCK\" moji=\"\x82\xa0\" />\n",
+        "<Row y='1'>",
+        "</Row>",
+        "<!-- c -->",
+        "text \x83\x5c ",
+        "<A v=\"" + LONG + "\"/>",
+        "<!--" + LONG + "-->",
+        LONG,
+        "<B" + std::string(3000, ' ') + "x=1" + std::string(3000, '\t') + "/>",
+    };
+    std::string many = "<M";
+    for (int i = 0; i < 5000; ++i) {
+        many += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
+    many += "/>";
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(PIECES) - 1);
+    for (int round = 0; round < 12; ++round) {
+        std::string text(static_cast<std::size_t>(round) * 997, ' ');
+        text += round % 3 == 0 ? many : "";
+        while (text.size() < 400000) {
+            // Mostly the short pieces, as a document holds them.
+            const std::size_t i = piece(random);
+            text += PIECES[i < 5 || random() % 8 == 0 ? i : i % 5];
+        }
+        const std::string cuts[] = {text,
+                                    text.substr(0, text.size() - 5000 - static_cast<std::size_t>(round))};
+        for (const std::string& t : cuts) {
+            ASSERT_EQ(treeText(parse(t)), VuroZivTest::ReferenceText::tree(t)) << "round " << round;
+        }
+    }
+}
+
+// A tag's attributes are written where the element keeps them as they are found, and a tag with more than
+// the room left moves them on: tags of every attribute count past the arena's growing blocks, with end tags
+// and comments (whose attributes are dropped) between them.
+TEST(TextReaderDifferential, ManyAttributesAgreeWithTheByteAtATimeModel) {
+    std::string text = "<R>";
+    for (int count = 0; count < 300; count += 1 + count / 8) {
+        text += "<A";
+        for (int i = 0; i < count; ++i) {
+            text += " a" + std::to_string(i) + "='" + std::to_string(count) + "'";
+        }
+        text += count % 3 == 0 ? "/>" : "></A x=1 y=2>";
+        text += count % 4 == 0 ? "<!-- z=1 -->" : "";
+    }
+    text += "<B y=\"";
+    ASSERT_EQ(treeText(parse(text)), VuroZivTest::ReferenceText::tree(text));
+}
+
+// Runs of empty-element tags are written where their parent keeps them, and a begin tag among them moves
+// the run so far aside: runs of every length past the arena's growing blocks, with a begin tag at the
+// start, in the middle or at the end of some, and elements left open at the end.
+TEST(TextReaderDifferential, ManyChildrenAgreeWithTheByteAtATimeModel) {
+    std::string text = "<R>";
+    for (int count = 0; count < 400; count += 1 + count / 8) {
+        text += "<P n='" + std::to_string(count) + "'>";
+        for (int i = 0; i < count; ++i) {
+            const bool nested = count % 3 == 0 && (i == 0 || i == count / 2 || i == count - 1);
+            text += nested ? "<Q><E /></Q>" : "<E i='" + std::to_string(i) + "'/>";
+        }
+        text += "</P>";
+    }
+    text += "<P><E /><Q><E /><E />";
+    ASSERT_EQ(treeText(parse(text)), VuroZivTest::ReferenceText::tree(text));
+}
+
+// The room a parse leaves in its arenas serves later edits, and must not be the room its records hold.
+TEST(TextReaderRoom, EditsAfterAParseLeaveTheParsedRecordsAlone) {
+    // The second ends at a stray end tag.
+    for (const std::string text :
+         {"<A x='1' y='2'><C /></A><B z='3'></B w='4'>", "<A x='1' y='2'><C /></A><B z='3'></B></X w='4'>"}) {
+        const auto document = parse(text);
+        auto b = document.getChild(1);
+        b.setAttributeNumber(3);
+        for (int i = 0; i < 3; ++i) {
+            b.getAttribute(i).set("n", i);
+        }
+        b.setChildNumber(2);
+        b.getChild(0).setName("E");
+        b.getChild(1).setName("F");
+        EXPECT_EQ(treeText(document), "A[x=1,y=2](C) B[n=0,n=1,n=2](E F)") << text;
     }
 }
 
