@@ -19,8 +19,6 @@
 #include <VuroZiv/Trace.h>
 #include <VuroZiv/WindowCreator.h>
 
-#include <chrono>
-#include <thread>
 
 namespace Sequence {
 
@@ -57,19 +55,16 @@ void keepWindowSettings() {
     }
 }
 
-// Before the window: the root starts the dictionary's reads and reads the save, and the title picture, which
-// the first frame waits for, is read and handed to the picture decoder, so that both go on while the window
-// and its drawing context are made; so does the look-up of the one face every text is drawn in.
+// Before the window: the title picture, which the first frame waits for, is read first, then the root starts
+// the dictionary's reads and reads the save, so that all of it goes on while the window and its drawing
+// context are made; so does the look-up of the one face every text is drawn in. The picture is not waited
+// for here: the framework starts its decoding once the window is made, and the window's making, which waits
+// on the system, starts the sooner.
 void prepareGame() {
     VuroZiv::Scene::Font::prepareFace(textFace().c_str(), false, false, false);
     const VuroZiv::FileIO::InFile title = VuroZiv::FileIO::InFile::create(TextureBank::path(Tex::TITLE));
     Parent::create();
-    while (!title.isFinished()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    TextureBank& bank = Parent::instance()->textureBank();
-    bank.request(Tex::TITLE);
-    bank.isReady(Tex::TITLE); // the read is done: this starts the decoding
+    Parent::instance()->textureBank().request(Tex::TITLE); // before the read's own handle goes
 }
 
 // The root goes first: its destruction writes the save file. Then the voices and their refill threads.

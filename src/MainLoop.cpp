@@ -2,6 +2,7 @@
 
 #include <VuroZiv/DebugStream.h>
 #include <VuroZiv/Exception.h>
+#include <VuroZiv/Graphics/Texture.h>
 #include <VuroZiv/Platform/Entry.h>
 #include <VuroZiv/Platform/ProcessAge.h>
 #include <VuroZiv/RunFailure.h>
@@ -173,6 +174,9 @@ int run(Layer& layer, std::string commandLine) {
     }
 
     try {
+        // The first frame's pictures have mostly arrived while the window was made: they decode while the
+        // graphics device starts.
+        Graphics::Texture::startArrivedDecodes();
         framework->start();
     } catch (...) {
         return failStart();

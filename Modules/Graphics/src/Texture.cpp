@@ -280,6 +280,10 @@ void Texture::finishPendingDecodes() {
     Impl::finishPendingDecodes();
 }
 
+void Texture::startArrivedDecodes() {
+    Impl::takeOverDecodedPictures();
+}
+
 bool Texture::isReady() const {
     return mImpl && mImpl->isReady();
 }

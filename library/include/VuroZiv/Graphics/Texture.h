@@ -37,6 +37,10 @@ public:
     // Starts the decoding of every file that has arrived and waits until each is decoded, so that the next
     // isReady() of those textures is true: a scripted run between frames, after the loader has drained.
     static void finishPendingDecodes();
+    // Starts the decoding of every file that has arrived, and takes over the pictures already decoded,
+    // without waiting for the others: what each frame does at its start, done once more where a long wait
+    // lies ahead (the window's making).
+    static void startArrivedDecodes();
     // The file could not be read or decoded: the texture has no pixels (it draws as nothing).
     bool isError() const;
 
