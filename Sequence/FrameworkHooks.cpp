@@ -19,11 +19,11 @@
 #include <VuroZiv/Trace.h>
 #include <VuroZiv/WindowCreator.h>
 
-
 namespace Sequence {
 
 namespace {
 SoundPlayer* gSoundPlayer = nullptr;
+bool gFaceAsked = false;
 
 struct PlayerSettings {
     Settings read;
@@ -57,11 +57,9 @@ void keepWindowSettings() {
 
 // Before the window: the title picture, which the first frame waits for, is read first, then the root starts
 // the dictionary's reads and reads the save, so that all of it goes on while the window and its drawing
-// context are made; so does the look-up of the one face every text is drawn in. The picture is not waited
-// for here: the framework starts its decoding once the window is made, and the window's making, which waits
-// on the system, starts the sooner.
+// context are made. The picture is not waited for here: the framework starts its decoding once the window is
+// made, and the window's making, which waits on the system, starts the sooner.
 void prepareGame() {
-    VuroZiv::Scene::Font::prepareFace(textFace().c_str(), false, false, false);
     const VuroZiv::FileIO::InFile title = VuroZiv::FileIO::InFile::create(TextureBank::path(Tex::TITLE));
     Parent::create();
     Parent::instance()->textureBank().request(Tex::TITLE); // before the read's own handle goes
@@ -132,6 +130,12 @@ void Framework::update() {
         setFrameRate(60);
         gSoundPlayer = new SoundPlayer();
         gSoundPlayer->setLevels(Sequence::gSettings.read.musicVolume, Sequence::gSettings.read.effectsVolume);
+    } else if (!Sequence::gFaceAsked) {
+        // The second frame: the one face every text is drawn in is looked up on a helper thread, long before
+        // the title's first text. Looked up earlier, it took a core from the window's making and the first
+        // frame, which draws no text.
+        Sequence::gFaceAsked = true;
+        VuroZiv::Scene::Font::prepareFace(Sequence::textFace().c_str(), false, false, false);
     }
     Sequence::Parent::instance()->update();
     if (isEndRequested()) {
