@@ -432,13 +432,8 @@ private:
     void addAttribute(const Byte* name, const Byte* nameEnd, const Byte* value, const Byte* valueEnd) {
         *const_cast<Byte*>(nameEnd) = 0;
         *const_cast<Byte*>(valueEnd) = 0; // at most one past the end: on the second NUL
-        if (mAttributeNext == mAttributeLimit) {
-            const std::ptrdiff_t count = mAttributeNext - mAttributeFirst;
-            mAttributeFirst =
-                mDocument.attributeArena().moveRun(mAttributeFirst, mAttributeNext, 1, mAttributeLimit);
-            mAttributeNext = mAttributeFirst + count;
-        }
-        AttributeImpl& attribute = *mAttributeNext++;
+        AttributeImpl& attribute =
+            *nextRecord(mDocument.attributeArena(), mAttributeFirst, mAttributeNext, mAttributeLimit);
         attribute.mName = reinterpret_cast<const char*>(name);
         attribute.mValue = reinterpret_cast<const char*>(value);
         attribute.mDocument = &mDocument;
@@ -480,12 +475,18 @@ private:
         if (mOpen.back().childBase != IN_ARENA) {
             return &mPendingChildren.emplace_back();
         }
-        if (mChildNext == mChildLimit) {
-            const std::ptrdiff_t count = mChildNext - mChildFirst;
-            mChildFirst = mDocument.elementArena().moveRun(mChildFirst, mChildNext, 1, mChildLimit);
-            mChildNext = mChildFirst + count;
+        return nextRecord(mDocument.elementArena(), mChildFirst, mChildNext, mChildLimit);
+    }
+
+    // The next record of a run written in arena from first on, up to limit; a full run moves to a new block.
+    template <class T>
+    static T* nextRecord(BlockArena<T>& arena, T*& first, T*& next, T*& limit) {
+        if (next == limit) {
+            const std::ptrdiff_t count = next - first;
+            first = arena.moveRun(first, next, 1, limit);
+            next = first + count;
         }
-        return mChildNext++;
+        return next++;
     }
 
     // A begin tag: the children of its parent so far move to the pending list, since the new element's
