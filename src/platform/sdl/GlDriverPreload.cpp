@@ -1,5 +1,7 @@
 #include "GlDriverPreload.h"
 
+#include "HeapPrefault.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -15,6 +17,9 @@ namespace VuroZiv::Platform {
 namespace {
 
 constexpr const char* DRIVER_FILE = "swrast_dri.so";
+
+// About what Mesa's software driver takes from the main thread's heap up to its first frame (15 MB measured).
+constexpr std::size_t HEAP_AHEAD = 16u << 20;
 
 bool readable(const std::string& path) {
     return access(path.c_str(), R_OK) == 0;
@@ -52,9 +57,16 @@ void GlDriverPreload::start() {
     if (path.empty()) {
         return;
     }
-    // Loaded as the GL library loads it (every symbol bound now), but kept out of the global scope until the
-    // GL library asks for it there: until then nothing else sees the driver's symbols.
-    mThread = std::thread([this, path] { mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); });
+    // The driver's start on this thread (its screen, context, first shaders and first frame) fills megabytes
+    // of fresh heap, a fault per page: the helper faults them in as soon as the driver is loaded, ahead of
+    // the main thread's use, on the core the loading leaves free.
+    const HeapPrefault heap = HeapPrefault::grow(HEAP_AHEAD);
+    mThread = std::thread([this, path, heap] {
+        // Loaded as the GL library loads it (every symbol bound now), but kept out of the global scope until
+        // the GL library asks for it there: until then nothing else sees the driver's symbols.
+        mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        heap.faultIn();
+    });
 }
 
 std::string GlDriverPreload::driverPath(const char* driversPath, const std::string& libraryFolder) {

@@ -4,17 +4,22 @@
 #include <VuroZiv/Platform/SdlLayer.h>
 
 #include "src/platform/sdl/GlDriverPreload.h"
+#include "src/platform/sdl/HeapPrefault.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -203,4 +208,35 @@ TEST(GlDriverPreload, DriverFoundWhereMesaLooks) {
             << c.driversPath.value_or("(unset)") << " | " << c.libraryFolder;
     }
     fs::remove_all(root);
+}
+
+// The stretch is fresh memory at the top of this thread's young heap (the test runs in a process of its own, as
+// the game grows it early): faulted in, it is all resident, and the thread's next allocation comes from it.
+TEST(HeapPrefault, NextAllocationsComeFromTheFaultedInStretch) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the stretch is grown through glibc's heap";
+#endif
+    const Platform::HeapPrefault stretch = Platform::HeapPrefault::grow(8u << 20);
+    ASSERT_GE(stretch.size(), 6u << 20);
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> pages(stretch.size() / static_cast<std::size_t>(page));
+    auto resident = [&] {
+        EXPECT_EQ(mincore(const_cast<char*>(stretch.begin()), stretch.size(), pages.data()), 0);
+        return static_cast<std::size_t>(
+            std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; }));
+    };
+    EXPECT_LT(resident(), pages.size() / 4) << "the stretch was not fresh";
+    errno = 0;
+    const bool faulted = stretch.faultIn();
+    if (!faulted && errno == EINVAL) {
+        GTEST_SKIP() << "this kernel cannot fault pages in ahead (Linux 5.14 and later can)";
+    }
+    ASSERT_TRUE(faulted) << std::strerror(errno);
+    EXPECT_EQ(resident(), pages.size());
+
+    void* volatile block = std::malloc(1u << 20);
+    const char* at = static_cast<const char*>(block);
+    EXPECT_GE(at, stretch.begin());
+    EXPECT_LE(at + (1u << 20), stretch.begin() + stretch.size());
+    std::free(block);
 }
