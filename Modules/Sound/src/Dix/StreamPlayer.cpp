@@ -131,8 +131,8 @@ void StreamPlayer::stop() {
         return;
     }
     std::lock_guard lock(mFillMutex);
-    mState.store(STATE_STOPPED, std::memory_order_release);
     mBuffer.stop();
+    mState.store(STATE_STOPPED, std::memory_order_release);
     rewindAndFillLocked();
 }
 
@@ -180,8 +180,9 @@ void StreamPlayer::poll() {
         const int marker = mEndMarker;
         const bool passed = s <= q ? (s <= marker && marker <= q) : (marker >= s || marker <= q);
         if (passed && isReady()) {
-            mState.store(STATE_STOPPED, std::memory_order_release);
+            // The state, read without the lock, says stopped only once the buffer is.
             mBuffer.stop();
+            mState.store(STATE_STOPPED, std::memory_order_release);
             rewindAndFillLocked();
         }
         mSavedPosition = q;
