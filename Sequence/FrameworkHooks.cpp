@@ -55,14 +55,14 @@ void keepWindowSettings() {
     }
 }
 
-// Before the window: the title picture, which the first frame waits for, is read first, then the root starts
-// the dictionary's reads and reads the save, so that all of it goes on while the window and its drawing
-// context are made. The picture is not waited for here: the framework starts its decoding once the window is
-// made, and the window's making, which waits on the system, starts the sooner.
+// Before the window: the loading picture, which the first frame waits for, is read first, then the root
+// starts the dictionary's reads and reads the save, so that all of it goes on while the window and its
+// drawing context are made. The picture is not waited for here: the framework starts its decoding once the
+// window is made, and the window's making, which waits on the system, starts the sooner.
 void prepareGame() {
-    const VuroZiv::FileIO::InFile title = VuroZiv::FileIO::InFile::create(TextureBank::path(Tex::TITLE));
+    const VuroZiv::FileIO::InFile loading = VuroZiv::FileIO::InFile::create(TextureBank::path(Tex::LOADING));
     Parent::create();
-    Parent::instance()->textureBank().request(Tex::TITLE); // before the read's own handle goes
+    Parent::instance()->textureBank().request(Tex::LOADING); // before the read's own handle goes
 }
 
 // The root goes first: its destruction writes the save file. Then the voices and their refill threads.

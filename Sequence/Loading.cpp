@@ -24,8 +24,10 @@ std::function<Child*()>& firstScreen() {
     return factory;
 }
 
+// The first screen's pictures, read while the loading screen runs: the title's unless a harness option chose
+// another first screen.
 std::vector<int>& pictures() {
-    static std::vector<int> list;
+    static std::vector<int> list{Tex::TITLE};
     return list;
 }
 
@@ -56,13 +58,12 @@ Child* makeFirstScreen() {
 }
 
 Loading::Loading() : mStageListFile(VuroZiv::FileIO::InFile::create(STAGE_LIST_FILE)) {}
-// The title keeps using the title picture, so only the drawer goes.
 Loading::~Loading() = default;
 
 Base* Loading::update(Parent* parent) {
     if (!mLoaded) {
-        // The first frame waits for the title picture; the dictionary is left alone in this frame.
-        mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(Tex::TITLE));
+        // The first frame waits for the loading picture; the dictionary is left alone in this frame.
+        mDrawer = std::make_unique<SpriteDrawer>(parent->textureBank().get(Tex::LOADING));
         prepareFirstScreen();
         mLoaded = true;
     } else if (parent->dictionary().loadStep()) {
@@ -71,6 +72,9 @@ Base* Loading::update(Parent* parent) {
     if (mDone) {
         loadStageList(&parent->stageList());
         parent->saveData().setStageList(&parent->stageList());
+        // No other screen draws the loading picture.
+        mDrawer.reset();
+        parent->textureBank().release(Tex::LOADING);
         return makeFirstScreen();
     }
     draw(parent);
@@ -88,8 +92,8 @@ void Loading::draw(Parent* parent) {
     // A figure of eight centred on the bottom edge: the runner shows only while the sine term is negative.
     const int x = static_cast<int>(400 + 250 * mSpeed * std::cos(radians));
     const int y = static_cast<int>(600 + 200 * mSpeed * std::sin(2 * radians));
-    drawSprite(0, *mDrawer, x, y, 100, 100, Cells::sequence_title::FLYER_0, 0xFFFFFFFFu, 360.0f * mSpeed);
-    drawSprite(0, *mDrawer, 125, 250, Cells::sequence_title::LOADING_CAPTION);
+    drawSprite(0, *mDrawer, x, y, 100, 100, Cells::sequence_loading::FLYER_0, 0xFFFFFFFFu, 360.0f * mSpeed);
+    drawSprite(0, *mDrawer, 125, 250, Cells::sequence_loading::LOADING_CAPTION);
     mDrawer->draw();
 }
 

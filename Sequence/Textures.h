@@ -36,6 +36,7 @@ enum : int {
     PARTNER_1 = SCENE_BACK_0 + 8, // the sheets of story speakers 1 ... 7 follow
     ILLUST_1 = PARTNER_1 + 7,
     ILLUST_2,
+    LOADING, // the loading screen's own small picture: its first frame draws only that
     COUNT,
     THUMBS_STORY = THUMBS_1 + 9, // story mode's stages are series 10
 };
@@ -103,6 +104,7 @@ inline constexpr TexturePath TEXTURE_PATHS[] = {
     {Tex::PARTNER_1 + 6, "data/image/chara/07rokube.dds"},
     {Tex::ILLUST_1, "data/image/sequence/clearillust1.dds"},
     {Tex::ILLUST_2, "data/image/sequence/clearillust2.dds"},
+    {Tex::LOADING, "data/image/sequence/loading.dds"},
 };
 
 // The pictures a game needs, requested by a menu while it fades out.

@@ -171,11 +171,11 @@ TEST(Catalogue, ColumnsReadAsTheLettersTheyHold) {
 
 TEST(Catalogue, EveryPictureOfTheTextureTableIsListed) {
     std::vector<std::string> expected = {
-        "dummy.dds",           "sequence/title.dds", "sequence/free.dds",   "sequence/tutorial.dds",
-        "game/background.dds", "game/balloon.dds",   "game/holder.dds",     "game/holderbg.dds",
-        "game/found.dds",      "game/panel.dds",     "game/moji.dds",       "game/dic.dds",
-        "game/clearcond.dds",  "game/pause.dds",     "game/selector.dds",   "game/wall/wall1.dds",
-        "chara/rinme.dds",     "sequence/story.dds", "chara/storychara.dds"};
+        "dummy.dds",           "sequence/title.dds", "sequence/free.dds",    "sequence/tutorial.dds",
+        "game/background.dds", "game/balloon.dds",   "game/holder.dds",      "game/holderbg.dds",
+        "game/found.dds",      "game/panel.dds",     "game/moji.dds",        "game/dic.dds",
+        "game/clearcond.dds",  "game/pause.dds",     "game/selector.dds",    "game/wall/wall1.dds",
+        "chara/rinme.dds",     "sequence/story.dds", "chara/storychara.dds", "sequence/loading.dds"};
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("sequence/thumbs/" + std::to_string(n) + ".dds");
     }
@@ -197,7 +197,6 @@ TEST(Catalogue, TitleAndLoadingCells) {
         int x, y, w, h;
     };
     for (Fixed f : {Fixed{0, 0, 590, 218},
-                    {0, 220, 471, 40},
                     {0, 260, 470, 40},
                     {0, 460, 470, 51},
                     {423, 315, 98, 68},
@@ -211,6 +210,10 @@ TEST(Catalogue, TitleAndLoadingCells) {
         cellAt(t, f.x, f.y, f.w, f.h);
     }
     EXPECT_EQ(meaningAt(t, 0, 0, 590, 218), "ヴェルモラ");
+    // The loading screen draws from a small picture of its own: its caption and the title's runner.
+    const std::string l = "sequence/loading.dds";
+    EXPECT_EQ(meaningAt(l, 0, 0, 471, 40), "よみこみ中…");
+    EXPECT_EQ(meaningAt(l, 0, 42, 198, 193), meaningAt(t, 0, 515, 198, 193));
     // the percentage is drawn digit by digit from one row
     for (int d = 0; d < 10; ++d) {
         EXPECT_EQ(meaningAt(t, 431 + 18 * d, 417, 18, 20), digitText(d));
