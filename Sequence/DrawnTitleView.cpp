@@ -1,5 +1,6 @@
 #include "Sequence/DrawnTitleView.h"
 
+#include "Sequence/NotSavedLine.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Textures.h"
@@ -122,6 +123,13 @@ public:
             }
         }
         mDrawer->draw();
+        if (title.isNotSavedShown() && title.selection() < 0) {
+            if (!mText) {
+                mText = std::make_unique<ScreenText>();
+            }
+            addNotSavedLine(*mText);
+            mText->draw();
+        }
     }
 
 private:
@@ -148,6 +156,7 @@ private:
     PictureDrawer mDrawer;
     VuroZiv::Random mRandom;
     std::array<std::unique_ptr<TitleFlyer>, 10> mFlyers;
+    std::unique_ptr<ScreenText> mText; // made only for the line of a failed save
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Sequence/Free/GridLayout.h"
 #include "Sequence/Free/SeriesSelect.h"
 #include "Sequence/MenuFade.h"
+#include "Sequence/NotSavedLine.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -106,6 +107,9 @@ public:
         }
         if (grid) {
             drawDetails(screen);
+        }
+        if (screen.isNotSavedShown()) {
+            addNotSavedLine(*mText);
         }
 
         const int p = menuCursorSwing(frame);

@@ -2,6 +2,7 @@
 
 #include "Sequence/Free/ClearSentence.h"
 #include "Sequence/MenuFade.h"
+#include "Sequence/NotSavedLine.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -229,6 +230,9 @@ private:
             drawDetails(board);
             const Point cursor = stageCursorPosition(board.slot, board.frameCount);
             drawSprite(0, *mSelector, cursor.x, cursor.y, 45, 40, Cells::game_selector::POINTER);
+        }
+        if (board.notSavedShown) {
+            addNotSavedLine(*mText);
         }
         const bool leaving = board.exitTo != EXIT_NONE;
         if (board.fade != 0 || leaving) {

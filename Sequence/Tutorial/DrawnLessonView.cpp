@@ -1,6 +1,7 @@
 #include "Sequence/Tutorial/DrawnLessonView.h"
 
 #include "Sequence/MenuFade.h"
+#include "Sequence/NotSavedLine.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -70,6 +71,9 @@ public:
 
         if (selected) {
             mText->add(100, 126, selected->name, TEXT_COLOR);
+        }
+        if (screen.isNotSavedShown()) {
+            addNotSavedLine(*mText);
         }
         const int swing = menuCursorSwing(frame);
         drawSprite(0, *mSelector, 445 - swing, 90 + 52 * lesson, 55, 39, Cells::game_selector::ARROW);
