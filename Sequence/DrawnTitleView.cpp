@@ -1,6 +1,6 @@
 #include "Sequence/DrawnTitleView.h"
 
-#include "Sequence/NotSavedLine.h"
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Textures.h"
@@ -124,11 +124,7 @@ public:
         }
         mDrawer->draw();
         if (title.isNotSavedShown() && title.selection() < 0) {
-            if (!mText) {
-                mText = std::make_unique<ScreenText>();
-            }
-            addNotSavedLine(*mText);
-            mText->draw();
+            mNotice.draw(mDrawer->texture(), title.frameCount());
         }
     }
 
@@ -156,7 +152,7 @@ private:
     PictureDrawer mDrawer;
     VuroZiv::Random mRandom;
     std::array<std::unique_ptr<TitleFlyer>, 10> mFlyers;
-    std::unique_ptr<ScreenText> mText; // made only for the line of a failed save
+    NotSavedNotice mNotice;
 };
 
 } // namespace

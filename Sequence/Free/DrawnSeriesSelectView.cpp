@@ -4,7 +4,7 @@
 #include "Sequence/Free/GridLayout.h"
 #include "Sequence/Free/SeriesSelect.h"
 #include "Sequence/MenuFade.h"
-#include "Sequence/NotSavedLine.h"
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -108,9 +108,6 @@ public:
         if (grid) {
             drawDetails(screen);
         }
-        if (screen.isNotSavedShown()) {
-            addNotSavedLine(*mText);
-        }
 
         const int p = menuCursorSwing(frame);
         if (seriesAtRest) {
@@ -141,6 +138,9 @@ public:
         mPanel->draw();
         mMoji->draw();
         mClearCond->draw();
+        if (screen.isNotSavedShown()) {
+            mNotice.draw(mBack->texture(), frame);
+        }
         mSelector->draw();
     }
 
@@ -228,6 +228,7 @@ private:
     PictureDrawer mPanel;
     PictureDrawer mMoji;
     std::unique_ptr<ScreenText> mText;
+    NotSavedNotice mNotice; // after the pictures it draws on
 };
 
 } // namespace

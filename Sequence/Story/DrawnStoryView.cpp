@@ -2,7 +2,7 @@
 
 #include "Sequence/Free/ClearSentence.h"
 #include "Sequence/MenuFade.h"
-#include "Sequence/NotSavedLine.h"
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -231,9 +231,6 @@ private:
             const Point cursor = stageCursorPosition(board.slot, board.frameCount);
             drawSprite(0, *mSelector, cursor.x, cursor.y, 45, 40, Cells::game_selector::POINTER);
         }
-        if (board.notSavedShown) {
-            addNotSavedLine(*mText);
-        }
         const bool leaving = board.exitTo != EXIT_NONE;
         if (board.fade != 0 || leaving) {
             fillScreenRect(*mSelector, 800, 600, menuFadeColor(board.fade, leaving));
@@ -251,6 +248,9 @@ private:
         mPanel->draw();
         mMoji->draw();
         mClearCond->draw();
+        if (board.notSavedShown) {
+            mNotice.draw(mBack->texture(), board.frameCount);
+        }
         mSelector->draw();
     }
 
@@ -309,6 +309,7 @@ private:
     SpriteCell mBackgroundCell = SCENE_BACKS[0];
     const SpriteFamily<8>* mPartnerFaces = &PARTNER_FACES[0];
     std::unique_ptr<ScreenText> mSceneText;
+    NotSavedNotice mNotice; // after the pictures it draws on
     std::unique_ptr<SpriteDrawer> mIllust;
     IllustCells mIllustCells = ILLUST1;
 };

@@ -1,7 +1,7 @@
 #include "Sequence/Tutorial/DrawnLessonView.h"
 
 #include "Sequence/MenuFade.h"
-#include "Sequence/NotSavedLine.h"
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -72,9 +72,6 @@ public:
         if (selected) {
             mText->add(100, 126, selected->name, TEXT_COLOR);
         }
-        if (screen.isNotSavedShown()) {
-            addNotSavedLine(*mText);
-        }
         const int swing = menuCursorSwing(frame);
         drawSprite(0, *mSelector, 445 - swing, 90 + 52 * lesson, 55, 39, Cells::game_selector::ARROW);
         const bool leaving = menu.exit() != LessonMenu::Exit::NONE;
@@ -88,6 +85,9 @@ public:
         }
         mText->draw();
         mSelector->draw();
+        if (screen.isNotSavedShown()) {
+            mNotice.draw(mBack->texture(), frame);
+        }
         mFront->draw();
     }
 
@@ -98,6 +98,7 @@ private:
     PictureDrawer mFront;
     PictureDrawer mSelector;
     std::unique_ptr<ScreenText> mText;
+    NotSavedNotice mNotice;
 };
 
 } // namespace
