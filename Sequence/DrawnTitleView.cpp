@@ -1,5 +1,6 @@
 #include "Sequence/DrawnTitleView.h"
 
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SpriteDrawer.h"
 #include "Sequence/Textures.h"
@@ -122,6 +123,9 @@ public:
             }
         }
         mDrawer->draw();
+        if (title.isNotSavedShown() && title.selection() < 0) {
+            mNotice.draw(mDrawer->texture(), title.frameCount());
+        }
     }
 
 private:
@@ -148,6 +152,7 @@ private:
     PictureDrawer mDrawer;
     VuroZiv::Random mRandom;
     std::array<std::unique_ptr<TitleFlyer>, 10> mFlyers;
+    NotSavedNotice mNotice;
 };
 
 } // namespace

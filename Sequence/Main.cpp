@@ -2,6 +2,7 @@
 #include "Sequence/CommandLine.h"
 #include "Sequence/DataFolder.h"
 #include "Sequence/PlayerSettings.h"
+#include "Sequence/UserFile.h"
 
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/DebugStream.h>
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // The save and the settings are found from HOME after the folder changes below.
+    Sequence::UserFile::anchorHome();
     const Sequence::DataFolder data =
         Sequence::findDataFolder(Sequence::programFolder(), std::getenv("VELMORA_DATA_DIR"));
     if (data.found.empty() || chdir(data.found.c_str()) != 0) {
@@ -53,10 +56,14 @@ int main(int argc, char** argv) {
     }
     Sequence::Settings settings;
     const std::string settingsPath = Sequence::settingsPath();
+    std::vector<std::string> notes;
     if (std::string problem;
-        !settingsPath.empty() && !Sequence::readSettings(settingsPath, settings, problem)) {
+        !settingsPath.empty() && !Sequence::readSettings(settingsPath, settings, problem, &notes)) {
         // Left as it is until the game writes its own over it at the end.
         VuroZiv::debugStream() << "Settings : ignored, " << problem << VuroZiv::endl;
+    }
+    for (const std::string& note : notes) {
+        VuroZiv::debugStream() << "Settings : " << note << VuroZiv::endl;
     }
     Sequence::usePlayerSettings(settings, settingsPath);
 

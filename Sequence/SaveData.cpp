@@ -7,14 +7,10 @@
 #include <VuroZiv/Pxml/Document.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <pwd.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace Sequence {
@@ -45,35 +41,8 @@ int storyStage(int chapter, int i) {
     return 1000 + 10 * chapter + i;
 }
 
-// Writes all bytes to a new file and flushes them to the disk.
-bool writeDurably(const std::string& path, const char* data, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = true;
-    while (ok && size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        if (ok) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-void syncDirectory(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+// Far above any real save (a few tens of kilobytes with every stage cleared).
+constexpr std::size_t MAX_SAVE_BYTES = 4 << 20;
 
 } // namespace
 
@@ -94,21 +63,20 @@ void SaveData::load() {
     if (mFileName.empty()) {
         return;
     }
-    std::ifstream in(path(), std::ios::binary);
-    if (!in) {
-        // A save that is there but cannot be opened (another user's, say) is not a fresh start: the next save
-        // would replace it, so it is kept aside first.
-        std::error_code error;
-        if (std::filesystem::symlink_status(path(), error).type() != std::filesystem::file_type::not_found) {
-            mDamaged = true;
-            VuroZiv::debugStream() << "SaveData : the save cannot be read, kept aside at the next save ( "
-                                   << path() << " )" << VuroZiv::endl;
-        }
+    std::string data, problem;
+    switch (UserFile::readWhole(path(), MAX_SAVE_BYTES, data, problem)) {
+    case UserFile::ReadResult::MISSING:
         return;
+    case UserFile::ReadResult::UNREADABLE:
+        // A save that is there but cannot be read (a FIFO, a device, another user's) is not a fresh start:
+        // the next save would replace it, so it is kept aside then.
+        mDamaged = true;
+        VuroZiv::debugStream() << "SaveData : unreadable save, " << problem
+                               << ", kept aside at the next save ( " << path() << " )" << VuroZiv::endl;
+        return;
+    case UserFile::ReadResult::READ:
+        break;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
     const VuroZiv::Pxml::Document document =
         VuroZiv::Pxml::Document::create(data.data(), static_cast<int>(data.size()));
     if (data.empty() || document.getChildNumber() != 1 || !is(document.getChild(0).getName(), "Savedata")) {
@@ -209,27 +177,27 @@ void SaveData::write() {
 
     std::error_code ignored;
     std::filesystem::create_directories(mFolder, ignored);
-    if (mDamaged) {
-        keepDamagedFileAside();
-    }
-    const std::string temporary = path() + ".new";
-    if (!writeDurably(temporary, bytes.begin(), static_cast<std::size_t>(bytes.size())) ||
-        std::rename(temporary.c_str(), path().c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        VuroZiv::debugStream() << "SaveData : can't write ( " << path() << " )" << VuroZiv::endl;
+    UserFile::Replacement how;
+    how.keepOld = mDamaged;
+    how.write = mWrite;
+    std::string problem;
+    if (!UserFile::replaceDurably(
+            path(), std::string_view(bytes.begin(), static_cast<std::size_t>(bytes.size())), how, problem)) {
+        mFailing = true;
+        VuroZiv::debugStream() << "SaveData : can't write, the progress is kept until the next save ( "
+                               << problem << " )" << VuroZiv::endl;
         return;
     }
-    syncDirectory(mFolder);
+    mDamaged = false;
+    mFailing = false;
 }
 
-void SaveData::keepDamagedFileAside() {
-    std::string aside = path() + ".damaged";
-    for (int n = 2; std::filesystem::exists(aside); ++n) {
-        aside = path() + ".damaged-" + std::to_string(n);
+bool SaveData::takeNotSavedNotice() {
+    if (!mFailing || mNoticeGiven) {
+        return false;
     }
-    if (std::rename(path().c_str(), aside.c_str()) == 0 || errno == ENOENT) {
-        mDamaged = false;
-    }
+    mNoticeGiven = true;
+    return true;
 }
 
 bool SaveData::setScore(int stage, int score) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sequence/UserFile.h"
+
 #include <map>
 #include <string>
 
@@ -20,10 +22,19 @@ public:
 
     void load();
     // Writes the whole progress. The file is replaced in one step (a temporary file renamed over it), so an
-    // interruption leaves either the old or the new progress, never a damaged file.
+    // interruption leaves either the old or the new progress, never a damaged file. A damaged file is kept
+    // aside (savedata.dat.damaged) only once its replacement is on the disk. A save that fails (a full or
+    // read-only disk) changes nothing on the disk; the progress stays here and the next save tries again.
     void save();
     // A save() that a fault left midway: the run ends without writing again, as the fault came from here.
     bool isSaveInterrupted() const { return mInterrupted; }
+    // False since a save failed, until one succeeds.
+    bool isSaving() const { return !mFailing; }
+    // True once per run, for the first menu screen after a save failed: it tells the player that the progress
+    // is not being kept.
+    bool takeNotSavedNotice();
+    // How the bytes are written (tests play a full disk with it).
+    void setWriteFunction(UserFile::WriteFunction write) { mWrite = write; }
 
     // Stores score if it beats the stored one; true for a new best. Does not write the file.
     bool setScore(int stage, int score);
@@ -44,7 +55,6 @@ public:
 private:
     bool isCleared(int stage) const { return getScore(stage) != 0; }
     void write();
-    void keepDamagedFileAside();
 
     std::string mFolder;   // with a trailing slash; empty when there is no save folder
     std::string mFileName; // "savedata.dat", or empty with the folder
@@ -52,6 +62,9 @@ private:
     const StageList* mStageList = nullptr;
     bool mInterrupted = false;
     bool mDamaged = false; // the file on disk could not be read whole: keep it before overwriting
+    bool mFailing = false;
+    bool mNoticeGiven = false;
+    UserFile::WriteFunction mWrite = nullptr;
 };
 
 } // namespace Sequence

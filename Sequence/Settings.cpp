@@ -1,17 +1,15 @@
 #include "Sequence/Settings.h"
 
+#include "Sequence/UserFile.h"
+
 #include <VuroZiv/Base/Trim.h>
 
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace Sequence {
@@ -19,6 +17,33 @@ namespace Sequence {
 namespace {
 
 using VuroZiv::trim;
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// A settings file is a few hundred bytes; anything this big is not one.
+constexpr std::size_t MAX_SETTINGS_BYTES = 1 << 20;
+
+constexpr const char* SECTIONS[] = {"window", "sound"};
+constexpr const char* KEYS[] = {"window.width", "window.height", "window.fullscreen", "sound.music_volume",
+                                "sound.effects_volume"};
+
+bool isOneOf(std::string_view text, const auto& names) {
+    for (std::string_view name : names) {
+        if (text == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
 
 bool readInt(std::string_view text, int low, int high, int& out) {
     int value = 0;
@@ -58,10 +83,16 @@ std::string settingsPath() {
     return base + "/ヴェルモラ/settings.ini";
 }
 
-bool parseSettings(std::string_view text, Settings& settings, std::string& problem) {
+bool parseSettings(std::string_view text, Settings& settings, std::string& problem,
+                   std::vector<std::string>* notes) {
     Settings read = settings;
+    std::vector<std::string> told;
     std::string section;
+    bool knownSection = false;
     int lineNumber = 0;
+    if (text.starts_with(BYTE_ORDER_MARK)) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t newline = text.find('\n');
@@ -69,8 +100,9 @@ bool parseSettings(std::string_view text, Settings& settings, std::string& probl
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
         // No value holds these characters: a comment may follow anything.
         line = trim(line.substr(0, line.find_first_of("#;")));
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
         const auto fail = [&](const std::string& reason) {
-            problem = "line " + std::to_string(lineNumber) + ": " + reason;
+            problem = where + reason;
             return false;
         };
         if (line.empty()) {
@@ -81,13 +113,36 @@ bool parseSettings(std::string_view text, Settings& settings, std::string& probl
                 return fail("a section needs its closing ]");
             }
             section = std::string(trim(line.substr(1, line.size() - 2)));
+            knownSection = isOneOf(section, SECTIONS);
+            if (knownSection) {
+                continue;
+            }
+            // Its keys are skipped without a line each: this line says why.
+            if (const std::string lower = lowerCase(section); isOneOf(lower, SECTIONS)) {
+                told.push_back(where + "section [" + section +
+                               "] is ignored: section names are lower case, [" + lower + "]");
+            } else {
+                told.push_back(where + "unknown section [" + section + "] is ignored");
+            }
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
             return fail("expected key = value");
         }
-        const std::string key = section + "." + std::string(trim(line.substr(0, equals)));
+        const std::string name(trim(line.substr(0, equals)));
+        if (section.empty()) {
+            told.push_back(where + "'" + name + "' is before any section and is ignored");
+            continue;
+        }
+        if (!knownSection) {
+            continue;
+        }
+        const std::string key = section + "." + name;
+        if (!isOneOf(key, KEYS)) {
+            told.push_back(where + "unknown key '" + name + "' in [" + section + "] is ignored");
+            continue;
+        }
         const std::string_view value = trim(line.substr(equals + 1));
         bool ok = true;
         if (key == "window.width") {
@@ -106,6 +161,9 @@ bool parseSettings(std::string_view text, Settings& settings, std::string& probl
         }
     }
     settings = read;
+    if (notes) {
+        notes->insert(notes->end(), told.begin(), told.end());
+    }
     return true;
 }
 
@@ -123,21 +181,27 @@ std::string formatSettings(const Settings& settings) {
     return out.str();
 }
 
-bool readSettings(const std::string& path, Settings& settings, std::string& problem) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) {
+bool readSettings(const std::string& path, Settings& settings, std::string& problem,
+                  std::vector<std::string>* notes) {
+    std::string text;
+    switch (UserFile::readWhole(path, MAX_SETTINGS_BYTES, text, problem)) {
+    case UserFile::ReadResult::MISSING:
         return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = path + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parseSettings(text.str(), settings, problem)) {
+    case UserFile::ReadResult::UNREADABLE:
         problem = path + ": " + problem;
         return false;
+    case UserFile::ReadResult::READ:
+        break;
+    }
+    std::vector<std::string> told;
+    if (!parseSettings(text, settings, problem, &told)) {
+        problem = path + ": " + problem;
+        return false;
+    }
+    if (notes) {
+        for (const std::string& note : told) {
+            notes->push_back(path + ": " + note);
+        }
     }
     return true;
 }
@@ -149,23 +213,7 @@ bool writeSettings(const std::string& path, const Settings& settings, std::strin
         problem = "cannot make the folder of " + path + ": " + error.message();
         return false;
     }
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << formatSettings(settings);
-        out.flush();
-        if (!out) {
-            problem = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        problem = "cannot replace " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return UserFile::replaceDurably(path, formatSettings(settings), {}, problem);
 }
 
 } // namespace Sequence

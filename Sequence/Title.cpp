@@ -48,9 +48,10 @@ static_assert(int{Title::ITEM_STORY} == int{GAME_MODE_STORY} &&
 Title::Title(int item, ScreenServices& services, ViewMaker makeView)
     : mServices(&services), mCursor(item < 0 ? ITEM_STORY : item), mMenuShown(item < 0 ? 0 : 1),
       mView(makeView ? makeView(services) : std::make_unique<TitleView>()) {
-    const SaveData& save = services.saveData();
+    SaveData& save = services.saveData();
     mStoryPercent = save.storyPercent();
     mFreePercent = save.freePercent();
+    mNotSavedShown = save.takeNotSavedNotice();
     if (item < 0) {
         services.effects().playSe(Se::TITLE_VOICE);
     }

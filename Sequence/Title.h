@@ -47,6 +47,8 @@ public:
     unsigned frameCount() const { return mFrameCount; }
     int storyPercent() const { return mStoryPercent; }
     int freePercent() const { return mFreePercent; }
+    // The first menu screen after a failed save says that the progress is not being kept.
+    bool isNotSavedShown() const { return mNotSavedShown; }
 
 private:
     void handleMenuKeys();
@@ -59,6 +61,7 @@ private:
     unsigned mFrameCount = 0;
     int mStoryPercent = 0;
     int mFreePercent = 0;
+    bool mNotSavedShown = false;
     int mCountdown = 0;
     int mSelection = -1;
     std::unique_ptr<TitleView> mView;

@@ -4,6 +4,7 @@
 #include "Sequence/Free/GridLayout.h"
 #include "Sequence/Free/SeriesSelect.h"
 #include "Sequence/MenuFade.h"
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -137,6 +138,9 @@ public:
         mPanel->draw();
         mMoji->draw();
         mClearCond->draw();
+        if (screen.isNotSavedShown()) {
+            mNotice.draw(mBack->texture(), frame);
+        }
         mSelector->draw();
     }
 
@@ -224,6 +228,7 @@ private:
     PictureDrawer mPanel;
     PictureDrawer mMoji;
     std::unique_ptr<ScreenText> mText;
+    NotSavedNotice mNotice; // after the pictures it draws on
 };
 
 } // namespace

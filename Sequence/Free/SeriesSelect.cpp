@@ -25,7 +25,8 @@ SeriesSelect::SeriesSelect(bool resume, ScreenServices& services, ViewMaker make
     services.playBgm(Bgm::MENU);
     services.effects().playSe(resume ? Se::VOICE_STAGE_SELECT : Se::VOICE_SERIES_SELECT);
     mView = makeView ? makeView(services, *this) : std::make_unique<SeriesSelectView>();
-    const SaveData& save = services.saveData();
+    SaveData& save = services.saveData();
+    mNotSavedShown = save.takeNotSavedNotice();
     mUnlockLevel = Free::unlockLevel(save);
     for (int i = 0; i < SelectMenu::SERIES_NUMBER; ++i) {
         mSeriesCleared[static_cast<std::size_t>(i)] = save.isSeriesCleared(i + 1);

@@ -52,6 +52,8 @@ public:
     const StageEntry& entry(int index) const { return *mEntries[static_cast<std::size_t>(index)]; }
     bool isStageUnlocked(int index) const { return mUnlocked[static_cast<std::size_t>(index)] != 0; }
     ScreenServices& services() const { return *mServices; }
+    // The first menu screen after a failed save says that the progress is not being kept.
+    bool isNotSavedShown() const { return mNotSavedShown; }
 
 private:
     void takeSeries();
@@ -61,6 +63,7 @@ private:
     unsigned mRepeat[4] = {};
     SelectMenu mMenu;
     int mUnlockLevel = 0;
+    bool mNotSavedShown = false;
     std::array<bool, SelectMenu::SERIES_NUMBER> mSeriesCleared{};
     std::vector<StageEntry*> mEntries;   // the series' stages in list order
     std::vector<std::uint8_t> mUnlocked; // one flag per stage

@@ -4,6 +4,7 @@
 #include "HarnessOptions.h"
 
 #include "Sequence/DataFolder.h"
+#include "Sequence/UserFile.h"
 
 #include <VuroZiv/Graphics/Manager.h>
 #include <VuroZiv/Graphics/PngFile.h>
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
             return fail("the folder of the shot " + step.path + " does not exist");
         }
     }
+    // The save is found from HOME after the folder changes below.
+    Sequence::UserFile::anchorHome();
     const Sequence::DataFolder data =
         Sequence::findDataFolder(Sequence::programFolder(), std::getenv("VELMORA_DATA_DIR"));
     const std::filesystem::path runFolder = data.found.empty() ? Sequence::programFolder() : data.found;

@@ -2,6 +2,7 @@
 
 #include "Sequence/Free/ClearSentence.h"
 #include "Sequence/MenuFade.h"
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -247,6 +248,9 @@ private:
         mPanel->draw();
         mMoji->draw();
         mClearCond->draw();
+        if (board.notSavedShown) {
+            mNotice.draw(mBack->texture(), board.frameCount);
+        }
         mSelector->draw();
     }
 
@@ -305,6 +309,7 @@ private:
     SpriteCell mBackgroundCell = SCENE_BACKS[0];
     const SpriteFamily<8>* mPartnerFaces = &PARTNER_FACES[0];
     std::unique_ptr<ScreenText> mSceneText;
+    NotSavedNotice mNotice; // after the pictures it draws on
     std::unique_ptr<SpriteDrawer> mIllust;
     IllustCells mIllustCells = ILLUST1;
 };

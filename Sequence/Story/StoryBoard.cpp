@@ -34,6 +34,7 @@ int Dialogue::currentSpeaker() const {
 
 StoryBoard::StoryBoard(bool resume, ScreenServices& services) : mServices(&services) {
     services.playBgm(Bgm::STORY_MENU);
+    notSavedShown = services.saveData().takeNotSavedNotice();
     if (resume) {
         // The stored cell comes from outside the mode: anything out of the grid falls back to its first cell.
         const int* stored = services.selection();

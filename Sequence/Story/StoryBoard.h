@@ -68,6 +68,8 @@ public:
     std::vector<StageEntry*> entries; // series 10 in list order
     StageEntry* selected = nullptr;
     Dialogue dialogue;
+    // The first menu screen after a failed save says that the progress is not being kept.
+    bool notSavedShown = false;
 
     ScreenServices& services() const { return *mServices; }
 

@@ -1,6 +1,7 @@
 #include "Sequence/Tutorial/DrawnLessonView.h"
 
 #include "Sequence/MenuFade.h"
+#include "Sequence/NotSavedNotice.h"
 #include "Sequence/PictureDrawer.h"
 #include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
@@ -84,6 +85,9 @@ public:
         }
         mText->draw();
         mSelector->draw();
+        if (screen.isNotSavedShown()) {
+            mNotice.draw(mBack->texture(), frame);
+        }
         mFront->draw();
     }
 
@@ -94,6 +98,7 @@ private:
     PictureDrawer mFront;
     PictureDrawer mSelector;
     std::unique_ptr<ScreenText> mText;
+    NotSavedNotice mNotice;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "GAME/Sounds.h"
 #include "Sequence/GameStart.h"
+#include "Sequence/SaveData.h"
 #include "Sequence/ScreenServices.h"
 #include "Sequence/Stage/StageList.h"
 #include "Sequence/Textures.h"
@@ -30,6 +31,7 @@ int startLesson(bool resume, ScreenServices& services) {
 Tutorial::Tutorial(bool resume, ScreenServices& services, ViewMaker makeView)
     : mServices(&services), mMenu(startLesson(resume, services)), mSelected(services) {
     services.playBgm(Bgm::MENU);
+    mNotSavedShown = services.saveData().takeNotSavedNotice();
     mView = makeView ? makeView(services, *this) : std::make_unique<LessonView>();
     for (auto& [series, entry] : services.stageList().series(LESSON_SERIES)) {
         mEntries.push_back(&entry);

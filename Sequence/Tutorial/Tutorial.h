@@ -38,6 +38,8 @@ public:
     const LessonMenu& menu() const { return mMenu; }
     const StageEntry* selectedEntry() const { return mSelected.get(); }
     ScreenServices& services() const { return *mServices; }
+    // The first menu screen after a failed save says that the progress is not being kept.
+    bool isNotSavedShown() const { return mNotSavedShown; }
 
 private:
     void selectLesson();
@@ -45,6 +47,7 @@ private:
     ScreenServices* mServices;
     unsigned mRepeat[4] = {};
     LessonMenu mMenu;
+    bool mNotSavedShown = false;
     std::vector<StageEntry*> mEntries; // the lessons in list order
     std::unique_ptr<LessonView> mView;
     SelectedStage mSelected; // after the view, so that the preview goes before the view's pictures

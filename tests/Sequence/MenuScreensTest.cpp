@@ -341,3 +341,37 @@ TEST(MenuScreens, ReadStagesAheadAndAskForTheTitlePictureAsTheyLeave) {
 }
 
 } // namespace
+
+namespace {
+
+// After a save that failed, the first menu screen says that the progress is not being kept; no later one
+// does, even when saves go on failing. (The story's chapter screen: StoryBoardTest.)
+TEST(MenuScreens, TheFirstMenuAfterAFailedSaveSaysSoOnce) {
+    const auto failSave = [](Services& services) {
+        services.save = Sequence::SaveData("/proc/velmora-no-save/"); // no folder can be made there
+        services.save.setScore(101, 1);
+        services.save.save();
+        EXPECT_FALSE(services.save.isSaving());
+    };
+    {
+        Services services;
+        EXPECT_FALSE(Sequence::Title(0, services).isNotSavedShown()) << "nothing failed";
+        failSave(services);
+        EXPECT_TRUE(Sequence::Title(0, services).isNotSavedShown());
+        EXPECT_FALSE(Sequence::Free::SeriesSelect(true, services).isNotSavedShown());
+        services.save.save();
+        EXPECT_FALSE(Sequence::Title(0, services).isNotSavedShown());
+    }
+    {
+        Services services;
+        failSave(services);
+        EXPECT_TRUE(Sequence::Free::SeriesSelect(true, services).isNotSavedShown());
+    }
+    {
+        Services services;
+        failSave(services);
+        EXPECT_TRUE(Sequence::Tutorial::Tutorial(true, services).isNotSavedShown());
+    }
+}
+
+} // namespace

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,6 +260,229 @@ TEST_F(SaveDataTest, AnInterruptedSaveLeavesTheOldOrTheNewProgress) {
         const int score = after.getScore(100);
         ASSERT_TRUE(score == 1 || after.getScore(299) == score)
             << "a save mixing two states, round " << round;
+    }
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::map<int, int> scoresOf(const SaveData& save) {
+    std::map<int, int> scores;
+    for (int stage = 100; stage < 110; ++stage) {
+        if (save.getScore(stage) != 0) {
+            scores[stage] = save.getScore(stage);
+        }
+    }
+    return scores;
+}
+
+// A disk that takes the first hundred bytes of a file and then is full.
+ssize_t fullDisk(int fd, const void* data, std::size_t size) {
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at >= 0 && at < 100) {
+        return ::write(fd, data, std::min<std::size_t>(size, static_cast<std::size_t>(100 - at)));
+    }
+    errno = ENOSPC;
+    return -1;
+}
+
+// Whatever stands in the way of a save, a readable save holding at least the progress read at the start
+// stays on the disk, a damaged save is never lost, and a failed save is told once and tried again.
+class SaveFaultTest : public SaveDataTest {
+protected:
+    enum class Start { GOOD, DAMAGED };
+    enum class Fault { NONE, FULL_DISK, LINKED_SAVE, LOOP_AS_KEPT_NAME, READ_ONLY_FOLDER };
+
+    void SetUp() override {
+        SaveDataTest::SetUp();
+        SaveData full(base.string() + "/scratch/");
+        full.viewed[4] = true;
+        for (int stage = 100; stage < 110; ++stage) {
+            full.setScore(stage, stage * 10);
+        }
+        full.save();
+        good = readBytes(full.path());
+        damaged = good.substr(0, good.size() - 3); // the end of its last string lost
+        fs::remove_all(base);
+    }
+    void TearDown() override {
+        if (mounted) {
+            umount2(disk().c_str(), MNT_DETACH);
+        }
+        SaveDataTest::TearDown();
+    }
+
+    fs::path disk() const { return base / "disk"; }
+    // A small disk of its own under the save folder; false where this machine does not let it be made.
+    bool mountDisk(const char* options) {
+        fs::create_directories(disk());
+        mounted = mount("tmpfs", disk().c_str(), "tmpfs", 0, options) == 0;
+        return mounted;
+    }
+
+    // Sets the start and the fault up, saves one more clear, and checks what is left on the disk.
+    void run(Start start, Fault fault, const std::string& what) {
+        const std::string startBytes = start == Start::GOOD ? good : damaged;
+        fs::create_directories(folder);
+        const fs::path real = base / "elsewhere" / "save.dat";
+        if (fault == Fault::LINKED_SAVE) {
+            fs::create_directories(real.parent_path());
+            std::ofstream(real, std::ios::binary) << startBytes;
+            fs::create_symlink(fs::relative(real, folder), file());
+        } else {
+            std::ofstream(file(), std::ios::binary) << startBytes;
+        }
+        if (fault == Fault::LOOP_AS_KEPT_NAME) {
+            fs::create_symlink("savedata.dat.damaged", file() + ".damaged");
+        }
+        if (fault == Fault::READ_ONLY_FOLDER) {
+            chmod(folder.c_str(), 0555);
+        }
+        std::map<int, int> recovered;
+        {
+            SaveData save(folder);
+            recovered = scoresOf(save);
+            EXPECT_EQ(recovered.size(), start == Start::GOOD ? 10u : 9u) << what;
+            if (fault == Fault::FULL_DISK) {
+                save.setWriteFunction(&fullDisk);
+            }
+            save.setScore(109, 5000);
+            save.save();
+            const bool fails = fault == Fault::FULL_DISK || fault == Fault::READ_ONLY_FOLDER;
+            EXPECT_EQ(save.isSaving(), !fails) << what;
+            EXPECT_EQ(save.takeNotSavedNotice(), fails) << what;
+            EXPECT_FALSE(save.takeNotSavedNotice()) << what << ": told once";
+            if (fails) {
+                EXPECT_EQ(bytes(), startBytes) << what << ": the save on the disk is left as it was";
+                EXPECT_FALSE(fs::exists(file() + ".new")) << what;
+                // The way cleared, the next save point writes what was kept meanwhile.
+                chmod(folder.c_str(), 0755);
+                save.setWriteFunction(nullptr);
+                save.save();
+                EXPECT_TRUE(save.isSaving()) << what;
+                EXPECT_FALSE(save.takeNotSavedNotice()) << what;
+            }
+        }
+        std::map<int, int> expected = recovered;
+        expected[109] = 5000;
+        EXPECT_EQ(scoresOf(SaveData(folder)), expected) << what;
+        if (fault == Fault::LINKED_SAVE) {
+            EXPECT_TRUE(fs::is_symlink(file())) << what << ": the link stays a link";
+            EXPECT_EQ(readBytes(real), bytes()) << what;
+        }
+        if (start == Start::DAMAGED) {
+            const fs::path keptFolder = fault == Fault::LINKED_SAVE ? real.parent_path() : fs::path(folder);
+            const std::string keptName =
+                (fault == Fault::LINKED_SAVE ? real.filename().string() : "savedata.dat") +
+                (fault == Fault::LOOP_AS_KEPT_NAME ? ".damaged-2" : ".damaged");
+            EXPECT_EQ(readBytes(keptFolder / keptName), damaged) << what << ": the damaged save is kept";
+        } else {
+            EXPECT_FALSE(fs::exists(file() + ".damaged-2")) << what;
+        }
+    }
+
+    std::string good, damaged;
+    bool mounted = false;
+};
+
+TEST_F(SaveFaultTest, EveryFaultLeavesAReadableSaveWithTheProgressReadAtTheStart) {
+    const std::pair<Fault, const char*> faults[] = {
+        {Fault::NONE, "nothing in the way"},
+        {Fault::FULL_DISK, "a full disk"},
+        {Fault::LINKED_SAVE, "a save that is a link"},
+        {Fault::LOOP_AS_KEPT_NAME, "a loop of links where the damaged save goes"},
+        {Fault::READ_ONLY_FOLDER, "a read-only folder"},
+    };
+    for (const Start start : {Start::GOOD, Start::DAMAGED}) {
+        for (const auto& [fault, name] : faults) {
+            if (fault == Fault::READ_ONLY_FOLDER && geteuid() == 0) {
+                continue; // root writes anyway: the mounted test below plays it
+            }
+            fs::remove_all(base);
+            run(start, fault, std::string(start == Start::GOOD ? "good save, " : "damaged save, ") + name);
+        }
+    }
+}
+
+// The same on real disks: a small one that is full, and one mounted read-only (the ways root meets them).
+TEST_F(SaveFaultTest, AFullAndAReadOnlyDiskLeaveTheSaveAsItWas) {
+    for (const Start start : {Start::GOOD, Start::DAMAGED}) {
+        for (const bool readOnly : {false, true}) {
+            const std::string what = std::string(start == Start::GOOD ? "good save, " : "damaged save, ") +
+                                     (readOnly ? "read-only disk" : "full disk");
+            fs::remove_all(base);
+            if (!mountDisk("size=64k")) {
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            }
+            folder = (disk() / "ヴェルモラ").string() + "/";
+            fs::create_directories(folder);
+            std::ofstream(file(), std::ios::binary) << (start == Start::GOOD ? good : damaged);
+            if (readOnly) {
+                ASSERT_EQ(mount("tmpfs", disk().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+            } else {
+                std::ofstream filler(disk() / "filler", std::ios::binary);
+                const std::string block(4096, 'x');
+                while (filler.write(block.data(), block.size())) {
+                }
+            }
+            const std::string before = bytes();
+            {
+                SaveData save(folder);
+                const std::map<int, int> recovered = scoresOf(save);
+                save.setScore(109, 5000);
+                save.save();
+                EXPECT_FALSE(save.isSaving()) << what;
+                EXPECT_TRUE(save.takeNotSavedNotice()) << what;
+                EXPECT_EQ(bytes(), before) << what;
+                EXPECT_EQ(scoresOf(SaveData(folder)), recovered)
+                    << what << ": the progress of the start is there";
+            }
+            EXPECT_FALSE(fs::exists(file() + ".new")) << what;
+            ASSERT_EQ(umount2(disk().c_str(), MNT_DETACH), 0);
+            mounted = false;
+        }
+    }
+}
+
+// A save that is no plain file is read as nothing, at once, and kept aside when the first save replaces it
+// with a plain one; what it points at is left alone.
+TEST_F(SaveDataTest, ASaveThatIsNoPlainFileIsNeitherWaitedForNorFollowed) {
+    struct Odd {
+        const char* what;
+        void (*make)(const std::string& file);
+        bool (*kept)(const fs::path& aside);
+    };
+    const Odd odds[] = {
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
+         [](const fs::path& aside) { return fs::is_fifo(aside); }},
+        {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f); },
+         [](const fs::path& aside) {
+             return fs::is_symlink(aside) && fs::read_symlink(aside) == "/dev/zero";
+         }},
+        {"a folder", [](const std::string& f) { fs::create_directories(fs::path(f) / "inside"); },
+         [](const fs::path& aside) { return fs::is_directory(aside / "inside"); }},
+        {"a loop of links", [](const std::string& f) { fs::create_symlink("savedata.dat", f); },
+         [](const fs::path& aside) { return fs::read_symlink(aside) == "savedata.dat"; }},
+    };
+    for (const Odd& odd : odds) {
+        fs::remove_all(base);
+        fs::create_directories(folder);
+        odd.make(file());
+        {
+            SaveData save(folder);
+            EXPECT_EQ(save.getScore(100), 0) << odd.what;
+            save.setScore(100, 1);
+            save.save();
+            EXPECT_TRUE(save.isSaving()) << odd.what;
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file()))) << odd.what;
+        EXPECT_EQ(SaveData(folder).getScore(100), 1) << odd.what;
+        EXPECT_TRUE(odd.kept(file() + ".damaged")) << odd.what;
+        EXPECT_TRUE(fs::is_character_file("/dev/zero"));
     }
 }
 

@@ -25,11 +25,13 @@ const char* const USAGE = R"(usage: vzarc COMMAND ...
   vzarc pack [--block-size N] [--store] OUT.dat DIR
       pack every file under DIR, named by its path relative to DIR (stored with "\" separators), in the
       order of the stored names' bytes; each file is LZ77-coded when that makes it smaller (not with
-      --store). Positions are multiples of the block size N (default 16, at least 1).
+      --store). Positions are multiples of the block size N (default 16, at least 1). The archive ends
+      with the CRC-32 of every entry and of the table, which the game and this tool verify.
   vzarc list ARCHIVE
-      one line per table entry, in table order: stored size, unpacked size, buffer size, name
+      one line per table entry, in table order: stored size, unpacked size, buffer size, name (the
+      checks' own entry is not listed)
   vzarc extract ARCHIVE DIR
-      write every entry under DIR (of two entries with one name, the first)
+      write every entry under DIR (of two entries with one name, the first), each verified
   vzarc cat ARCHIVE NAME
       write one entry to standard output (exit status 1 if it is not in the archive)
 Damaged archives and entries are reported in one line on standard error with exit status 1.
@@ -127,6 +129,7 @@ int pack(const std::vector<std::string>& args) {
               [](const Source& a, const Source& b) { return a.stored < b.stored; }); // bytes, unsigned
 
     ArchiveWriter writer(blockSize);
+    writer.addChecks();
     for (const Source& source : sources) {
         const std::vector<unsigned char> data = readFile(source.path);
         if (data.size() > 0x7FFFFFFF) {
@@ -167,14 +170,23 @@ Archive::Data read(Archive& archive, const std::string& file, const Archive::Ent
              " is damaged (its bytes run past the end of the archive)");
     case Archive::READ_BAD_CODING:
         fail(file + ": entry " + slashed(entry.name) + " is damaged (its coding does not give its size)");
+    case Archive::READ_BAD_CHECK:
+        fail(file + ": entry " + slashed(entry.name) + " is damaged (its bytes do not match their check)");
     }
     fail(file + ": entry " + slashed(entry.name) + " can't be read");
+}
+
+bool isChecks(const Archive& archive, const Archive::Entry& entry) {
+    return archive.isChecked() && &entry == &archive.entries().back();
 }
 
 int list(const std::string& file) {
     Archive archive(file.c_str());
     requireOpen(archive);
     for (const auto& e : archive.entries()) {
+        if (isChecks(archive, e)) {
+            continue;
+        }
         std::printf("%u %u %u %s\n", e.mSize, e.unpackedSize, e.bufferSize, slashed(e.name).c_str());
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -203,8 +215,8 @@ int extract(const std::string& file, const fs::path& dir) {
     requireOpen(archive);
     std::vector<const Archive::Entry*> chosen;
     for (const auto& e : archive.entries()) {
-        if (archive.find(e.name) != &e) {
-            continue; // a later entry of a name: the game never reads it
+        if (archive.find(e.name) != &e || isChecks(archive, e)) {
+            continue; // a later entry of a name, or the checks: the game never reads them
         }
         if (!isSafe(slashed(e.name))) {
             fail(file + ": refusing entry name " + slashed(e.name));

@@ -3,7 +3,10 @@
 
 #include <VuroZiv/DebugStream.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <sys/stat.h>
@@ -21,6 +24,9 @@ bool readAt(std::FILE* stream, long long position, void* to, long long size) {
            std::fread(to, 1, static_cast<std::size_t>(size), stream) == static_cast<std::size_t>(size);
 }
 
+// The most entries whose checks are looked for before a table that does not list them.
+constexpr std::uint32_t MAX_CHECKED = 1 << 16;
+
 bool isPrime(std::uint32_t n) {
     if (n < 2) {
         return false;
@@ -35,6 +41,16 @@ bool isPrime(std::uint32_t n) {
 
 std::unique_ptr<char[]> allocate(long long size) {
     return std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(size)]);
+}
+
+// Bytes that decoded to the right size may still be wrong: a flipped bit in stored bytes or in a literal.
+Archive::ReadResult verify(const Archive::Entry& entry, Archive::Data& data) {
+    if (entry.checked &&
+        Archive::crc32(data.bytes.get(), static_cast<std::size_t>(data.size)) != entry.check) {
+        data = Archive::Data();
+        return Archive::READ_BAD_CHECK;
+    }
+    return Archive::READ_OK;
 }
 
 } // namespace
@@ -113,6 +129,11 @@ bool Archive::readTable(const char* name) {
         fail("archive size is illegal ( wrong table ): ", name);
         return false;
     }
+    if (mBlockSize == 0) {
+        // A file of zeros (a copy that never got its data, a zeroed disk block) reads as an empty archive.
+        fail("archive is damaged ( block size 0 ): ", name);
+        return false;
+    }
     const std::uint32_t fileNumber = readU32(word);
     if (mStreamSize < static_cast<long long>(fileNumber) * 16) {
         fail("archive size is illegal ( wrong file number ): ", name);
@@ -122,6 +143,9 @@ bool Archive::readTable(const char* name) {
     // Grown as entries are read: a false count must not reserve memory on the file's word.
     mEntries.reserve(std::min<std::uint32_t>(fileNumber, 4096));
     long long position = static_cast<long long>(tableStart) + 4;
+    // The check of the records before the last one, which may be the checks themselves.
+    std::uint32_t tableCheck = crc32(nullptr, 0);
+    std::uint32_t recordsCheck = tableCheck;
     for (std::uint32_t i = 0; i < fileNumber; ++i) {
         Entry& entry = mEntries.emplace_back();
         unsigned char fields[20];
@@ -145,8 +169,14 @@ bool Archive::readTable(const char* name) {
             return false;
         }
         position += nameLength;
+        tableCheck = recordsCheck;
+        recordsCheck = crc32(fields, sizeof fields, recordsCheck);
+        recordsCheck = crc32(entry.name.data(), entry.name.size(), recordsCheck);
     }
     mFileNumber = static_cast<int>(fileNumber);
+    if (!readChecks(name, tableCheck, tableStart)) {
+        return false;
+    }
 
     mBucketHeads.assign(bucketNumber(fileNumber), -1);
     mBucketNext.assign(fileNumber, -1);
@@ -162,6 +192,75 @@ bool Archive::readTable(const char* name) {
         }
     }
     return true;
+}
+
+// The checks' bytes lie just before the table, from a block boundary: found there without the table, they
+// tell a table that damage has made lose its record of them (a wrong file number, a wrong name length).
+bool Archive::checksBefore(std::uint64_t tableStart) {
+    const std::uint64_t span =
+        std::min<std::uint64_t>(tableStart, 12 + 4 * std::uint64_t{MAX_CHECKED} + mBlockSize);
+    std::vector<unsigned char> bytes(span);
+    if (span < 12 || !readAt(mStream, static_cast<long long>(tableStart - span), bytes.data(),
+                             static_cast<long long>(span))) {
+        return false;
+    }
+    const std::uint64_t first = tableStart - span;
+    for (std::uint64_t p = (tableStart - 12) / mBlockSize * mBlockSize; p >= first; p -= mBlockSize) {
+        const unsigned char* at = bytes.data() + (p - first);
+        if (std::memcmp(at, CHECKS_MAGIC, 4) == 0) {
+            const std::uint64_t end = p + 12 + 4 * std::uint64_t{readU32(at + 4)};
+            if (end <= tableStart && tableStart - end < mBlockSize) {
+                return true;
+            }
+        }
+        if (p < mBlockSize) {
+            break;
+        }
+    }
+    return false;
+}
+
+bool Archive::readChecks(const char* name, std::uint32_t tableCheck, std::uint64_t tableStart) {
+    for (std::size_t i = 0; i + 1 < mEntries.size(); ++i) {
+        if (mEntries[i].name == CHECKS_NAME) {
+            // Only a raised file number puts records after the checks.
+            fail("archive is damaged ( its file number does not match its table ): ", name);
+            return false;
+        }
+    }
+    if (mEntries.empty() || mEntries.back().name != CHECKS_NAME) {
+        if (checksBefore(tableStart)) {
+            fail("archive is damaged ( its table does not match its checks ): ", name);
+            return false;
+        }
+        return true; // an archive of before the checks: read as it always was
+    }
+    const Entry& checks = mEntries.back();
+    const std::size_t count = mEntries.size() - 1;
+    const std::uint64_t start = std::uint64_t{checks.block} * mBlockSize;
+    const bool fits = !checks.isCompressed() && checks.mSize == 12 + 4 * count &&
+                      start + checks.mSize <= static_cast<std::uint64_t>(mStreamSize);
+    std::vector<unsigned char> bytes(fits ? checks.mSize : 0);
+    if (!fits || !readAt(mStream, static_cast<long long>(start), bytes.data(), checks.mSize) ||
+        std::memcmp(bytes.data(), CHECKS_MAGIC, 4) != 0 || readU32(bytes.data() + 4) != count) {
+        fail("archive is damaged ( its checks ): ", name);
+        return false;
+    }
+    if (readU32(bytes.data() + 8) != tableCheck) {
+        fail("archive is damaged ( its table does not match its check ): ", name);
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        mEntries[i].checked = true;
+        mEntries[i].check = readU32(bytes.data() + 12 + 4 * i);
+    }
+    mChecked = true;
+    return true;
+}
+
+std::uint32_t Archive::crc32(const void* data, std::size_t size, std::uint32_t crc) {
+    // zlib takes at most 4 GB a call; no entry is larger.
+    return static_cast<std::uint32_t>(::crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size)));
 }
 
 std::uint32_t Archive::bucketNumber(std::uint32_t fileNumber) {
@@ -274,7 +373,7 @@ Archive::ReadResult Archive::read(Found& found, Data& data) {
         }
         data.bytes[unpacked] = 0;
         data.size = unpacked;
-        return READ_OK;
+        return verify(entry, data);
     }
     if (unpacked > stored * static_cast<long long>(LzDecoder::MAX_EXPANSION)) {
         return READ_BAD_CODING;
@@ -295,7 +394,7 @@ Archive::ReadResult Archive::read(Found& found, Data& data) {
     }
     data.bytes[unpacked] = 0;
     data.size = unpacked;
-    return READ_OK;
+    return verify(entry, data);
 }
 
 } // namespace VuroZiv::FileIO

@@ -15,14 +15,24 @@ namespace VuroZiv::FileIO {
 // bytes hold the block size and the table's block; the table holds the file number and, per entry, its data
 // block, stored size, unpacked size, in-place buffer size, name length and name (with "\" separators).
 // An entry whose stored size differs from its unpacked size is LZ77-coded (LzDecoder).
+//
+// The last entry may be the checks (CHECKS_NAME, stored as it is): "VZCK", the number n of entries before it,
+// the CRC-32 of their n table records (the five fields and the name, as stored), then the CRC-32 of each
+// one's unpacked bytes in table order. A reader that knows nothing of it sees one more file that nobody asks
+// for; this one refuses a table that does not match and names an entry whose bytes do not as damaged.
 class Archive {
 public:
+    static constexpr const char* CHECKS_NAME = "vzarc-checks.crc32";
+    static constexpr char CHECKS_MAGIC[4] = {'V', 'Z', 'C', 'K'};
+
     struct Entry {
         std::uint32_t block = 0;
         std::uint32_t mSize = 0; // bytes stored in the archive
         std::uint32_t unpackedSize = 0;
         std::uint32_t bufferSize = 0;
         std::string name;
+        bool checked = false; // the archive carries the CRC-32 of its unpacked bytes
+        std::uint32_t check = 0;
 
         bool isCompressed() const { return mSize != unpackedSize; }
     };
@@ -39,6 +49,7 @@ public:
         READ_OK,
         READ_SHORT,      // fewer bytes than the entry claims
         READ_BAD_CODING, // the LZ77 items are damaged or do not give the unpacked size
+        READ_BAD_CHECK,  // the bytes read do not match the archive's check of the entry
     };
 
     // The bytes of one read file followed by a 0 byte (the buffer is at least size + 1 long).
@@ -64,6 +75,9 @@ public:
     std::string where() const;
     bool isOpen() const { return mStream != nullptr; }
     int fileNumber() const { return mFileNumber; }
+    // The archive carries checks of its entries (every entry but the checks themselves is checked).
+    bool isChecked() const { return mChecked; }
+    static std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc = 0);
     std::uint32_t blockSize() const { return mBlockSize; }
     long long streamSize() const { return mStreamSize; }
     // Every entry in table order, repeated names included.
@@ -89,6 +103,8 @@ public:
 private:
     void openStream(std::FILE* stream, const char* name);
     bool readTable(const char* name);
+    bool checksBefore(std::uint64_t tableStart);
+    bool readChecks(const char* name, std::uint32_t tableCheck, std::uint64_t tableStart);
     void fail(const char* message, const char* name);
 
     int mFileNumber = 0;
@@ -97,6 +113,7 @@ private:
     std::vector<int> mBucketHeads; // first entry index per bucket, -1 if none
     std::vector<int> mBucketNext;  // next entry index in the same bucket
     bool mDirect = false;
+    bool mChecked = false;
     std::vector<Entry> mEntries;
     long long mStreamSize = 0;
     std::string mPath;    // the archive file as given, made absolute

@@ -15,6 +15,7 @@ public:
         std::vector<unsigned char> stored;
         std::uint32_t unpackedSize = 0;
         std::uint32_t bufferSize = 0;
+        std::uint32_t check = 0; // CRC-32 of the unpacked bytes
     };
 
     explicit ArchiveWriter(std::uint32_t blockSize = 16) : mBlockSize(blockSize) {}
@@ -23,6 +24,8 @@ public:
     void addFile(const std::string& storedName, const std::vector<unsigned char>& data, bool compress);
     // Adds an entry exactly as given (tests build damaged archives with it).
     void addEntry(Entry entry) { mEntries.push_back(std::move(entry)); }
+    // The archive ends with the checks of its entries (Archive::CHECKS_NAME), which readers verify.
+    void addChecks() { mChecked = true; }
 
     // The archive's bytes; false (with a message) when a position does not fit the 32-bit fields.
     bool build(std::vector<unsigned char>& out, std::string& error) const;
@@ -31,6 +34,7 @@ public:
 
 private:
     std::uint32_t mBlockSize;
+    bool mChecked = false;
     std::vector<Entry> mEntries;
 };
 

@@ -269,12 +269,13 @@ void ManagerImpl::loadOne() {
         if (result != Archive::READ_OK) {
             if (result == Archive::READ_BAD_CODING) {
                 debugStream() << "Decompression Failed!" << endl;
+            } else if (result == Archive::READ_BAD_CHECK) {
+                debugStream() << "FileIO : the bytes do not match their check ( " << name << " )" << endl;
             }
             report("FileIO : read error! can't read entire file! ( ", name);
+            const bool damaged = result == Archive::READ_BAD_CODING || result == Archive::READ_BAD_CHECK;
             FILEIO_RAISE("\"FileIO : read error! can't read entire file!\"",
-                         name +
-                             (result == Archive::READ_BAD_CODING ? " : damaged in "
-                                                                 : " : cannot be read whole from ") +
+                         name + (damaged ? " : damaged in " : " : cannot be read whole from ") +
                              source->where());
             failed = true;
         }

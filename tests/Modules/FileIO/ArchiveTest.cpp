@@ -60,6 +60,8 @@ TEST(Archive, RefusesMalformedFilesWithTheirMessage) {
         {folder.put("number.dat", wrongNumber), "archive size is illegal ( wrong file number ): "},
         {folder.put("short.dat", shortTable), "archive size is illegal ( wrong file number ): "},
         {folder.put("name.dat", longName), "archive size is illegal ( wrong file number ): "},
+        // A file of zeros looks like an empty archive, but is a damaged one.
+        {folder.put("zeros.dat", Bytes(4096, 0)), "archive is damaged ( block size 0 ): "},
     };
     for (const auto& c : cases) {
         CaptureDebug capture;
@@ -171,6 +173,147 @@ TEST(Archive, DamagedEntriesAreReadErrors) {
     Archive far(folder.put("far.dat", farBlock).c_str());
     ASSERT_EQ(far.fileNumber(), 1);
     EXPECT_EQ(read(far, "a", Archive::READ_SHORT), "<error>");
+}
+
+// One bit flipped anywhere in an archive with checks never reads as good bytes: a flip in an entry's bytes
+// (or in its check) makes that entry damaged, one in the table makes the whole archive damaged, and one in
+// the padding or in the checks' own record (which may then go unrecognised) changes nothing that is read.
+TEST(Archive, EveryFlippedBitIsDamageOrHarmless) {
+    TemporaryFolder folder;
+    VuroZiv::Random random(36);
+    std::string csv;
+    for (int i = 0; i < 300; ++i) {
+        csv += "けんけい,kenkei," + std::to_string(i % 11) + ",noun\n";
+    }
+    Bytes picture(128 + 16 * 16 * 4);
+    for (unsigned char& b : picture) {
+        b = static_cast<unsigned char>(random.getInt(256)); // noise: stored as it is
+    }
+    std::string stage = "<Stage name=\"stage\"><Board w=\"8\" h=\"8\"/>";
+    for (int i = 0; i < 40; ++i) {
+        stage += "<Hand moji=\"" + std::to_string(i) + "\"/>";
+    }
+    stage += "</Stage>";
+    struct Kind {
+        const char* name;
+        Bytes data;
+    };
+    const Kind kinds[] = {{"data\\dic\\dic2.csv", bytesOf(csv)},
+                          {"data\\image\\sequence\\title.dds", picture},
+                          {"data\\stage\\stg101.txt", bytesOf(stage)},
+                          {"data\\one.txt", bytesOf("x")},
+                          {"data\\empty.txt", {}}};
+    ArchiveWriter writer(16);
+    for (const Kind& kind : kinds) {
+        writer.addFile(kind.name, kind.data, true);
+    }
+    writer.addChecks();
+    Bytes whole;
+    std::string error;
+    ASSERT_TRUE(writer.build(whole, error)) << error;
+    const std::string path = folder.put("whole.dat", whole);
+    {
+        Archive archive(path.c_str());
+        ASSERT_TRUE(archive.isChecked());
+        ASSERT_EQ(archive.fileNumber(), 6);
+        ASSERT_TRUE(archive.entries()[0].isCompressed());
+        ASSERT_FALSE(archive.entries()[1].isCompressed());
+        for (const Kind& kind : kinds) {
+            EXPECT_EQ(read(archive, kind.name), std::string(kind.data.begin(), kind.data.end()));
+        }
+    }
+
+    // Where each byte of the archive belongs.
+    enum Region { PADDING, ENTRY, TABLE, CHECKS_RECORD, TRAILER };
+    std::vector<Region> region(whole.size(), PADDING);
+    std::vector<int> owner(whole.size(), -1);
+    const std::uint32_t block = getU32(whole, whole.size() - 8);
+    const std::size_t tableStart = tableEntryOffset(whole, 0) - 4;
+    for (std::size_t at = tableStart; at < whole.size() - 8; ++at) {
+        region[at] = at < tableEntryOffset(whole, 6) ? TABLE : PADDING;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::size_t record = tableEntryOffset(whole, i);
+        const std::size_t start = std::size_t{getU32(whole, record)} * block;
+        for (std::size_t at = start; at < start + getU32(whole, record + 4); ++at) {
+            region[at] = ENTRY;
+            owner[at] = i;
+        }
+        if (i == 5) {
+            for (std::size_t at = record; at < record + 20 + getU32(whole, record + 16); ++at) {
+                region[at] = CHECKS_RECORD;
+            }
+        }
+    }
+    for (std::size_t at = whole.size() - 8; at < whole.size(); ++at) {
+        region[at] = TRAILER;
+    }
+
+    // Every byte of the table, the trailer and the checks; a seeded sample of the entries' bytes.
+    struct Flip {
+        std::size_t at;
+        int bit;
+    };
+    std::vector<Flip> flips;
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        if (region[at] != ENTRY || owner[at] == 5 || random.getInt(4) == 0) {
+            flips.push_back({at, random.getInt(8)});
+        }
+    }
+    for (int bit = 0; bit < 8; ++bit) {
+        flips.push_back({tableStart, bit}); // the file number, each way it can go
+        for (std::size_t at = whole.size() - 8; at < whole.size(); ++at) {
+            flips.push_back({at, bit}); // and the trailer
+        }
+    }
+    int damagedEntries = 0, damagedArchives = 0;
+    const std::size_t checksStart = std::size_t{getU32(whole, tableEntryOffset(whole, 5))} * block;
+    for (const auto& [at, bit] : flips) {
+        // The entry a flip damages: its own bytes', or those its check is of.
+        const int hit = owner[at] == 5 && at >= checksStart + 12 ? static_cast<int>(at - checksStart - 12) / 4
+                                                                 : owner[at];
+        Bytes flipped = whole;
+        flipped[at] ^= static_cast<unsigned char>(1u << bit);
+        const std::string file = folder.put("flipped.dat", flipped);
+        CaptureDebug capture;
+        Archive archive(file.c_str());
+        const std::string where = "byte " + std::to_string(at) + " bit " + std::to_string(bit) + " region " +
+                                  std::to_string(region[at]);
+        if (!archive.isOpen()) {
+            ++damagedArchives;
+            ASSERT_EQ(capture.taken().size(), 1u) << where;
+            EXPECT_NE(capture.taken()[0].find(file), std::string::npos) << where;
+            EXPECT_TRUE(region[at] == TABLE || region[at] == TRAILER || region[at] == CHECKS_RECORD ||
+                        owner[at] == 5)
+                << where;
+            continue;
+        }
+        EXPECT_TRUE(region[at] != TABLE && (owner[at] != 5 || hit != 5))
+            << where << ": a damaged table was taken";
+        for (int i = 0; i < 5; ++i) {
+            const Kind& kind = kinds[i];
+            Archive::Found found;
+            if (!archive.open(kind.name, found)) {
+                ADD_FAILURE() << where << ": " << kind.name << " lost";
+                continue;
+            }
+            Archive::Data data;
+            const Archive::ReadResult result = archive.read(found, data);
+            if (result == Archive::READ_OK) {
+                EXPECT_EQ(std::string(data.bytes.get(), static_cast<std::size_t>(data.size)),
+                          std::string(kind.data.begin(), kind.data.end()))
+                    << where << ": damaged bytes read as good from " << kind.name;
+                // A coded entry may decode the same after a flip (a reference to equal bytes elsewhere).
+                EXPECT_TRUE(hit != i || (archive.entries()[i].isCompressed() && owner[at] == i))
+                    << where << ": a flip in " << kind.name << " was not seen";
+            } else {
+                ++damagedEntries;
+                EXPECT_EQ(hit, i) << where << ": " << kind.name << " damaged by a flip elsewhere";
+            }
+        }
+    }
+    EXPECT_GT(damagedEntries, 50);
+    EXPECT_GT(damagedArchives, 50);
 }
 
 } // namespace

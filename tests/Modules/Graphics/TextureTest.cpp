@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace VuroZiv::Graphics;
 using namespace GraphicsTest;
 
@@ -96,13 +98,43 @@ TEST(TextureDds, DamagedFilesFailWithoutPixels) {
     Bytes paddedShort = makeDds(5, 2, 24, 0, Bytes(30, 0));
     Bytes sixteenBit = makeDds(2, 2, 16, 0, Bytes(8, 0));
     Bytes huge = makeDds(1 << 20, 1, 32, 0, Bytes(16, 0));
+    // A bit flipped in the header's size: the data no longer match it, whichever way it went.
+    Bytes narrower = full;
+    narrower[16] = 2;
+    Bytes taller = full;
+    taller[12] = 4 | 8;
+    Bytes oneByteMore = full;
+    oneByteMore.push_back(0);
     for (const Case& c : {Case{"short by one byte", shortByOne}, Case{"header cut", headerOnly},
                           Case{"padded rows past the end", paddedShort}, Case{"16-bit pixels", sixteenBit},
-                          Case{"absurd width", huge}}) {
+                          Case{"absurd width", huge}, Case{"width 4 read as 2", narrower},
+                          Case{"height 4 read as 12", taller}, Case{"a byte after the data", oneByteMore}}) {
         Texture t = fromBytes(c.file);
         EXPECT_TRUE(t.isReady()) << c.what;
         EXPECT_TRUE(t.isError()) << c.what;
         EXPECT_EQ(t.levelCount(), 0) << c.what;
+    }
+}
+
+// What a DDS file may hold after the header: the rows, padded or with the last one unpadded, or all the
+// levels its header counts.
+TEST(TextureDds, SizesThatMatchTheirHeaderAreRead) {
+    const Bytes padded = makeDds(5, 2, 24, 0, Bytes(32, 7));
+    const Bytes lastRowUnpadded = makeDds(5, 2, 24, 0, Bytes(31, 7));
+    Bytes levels = makeDds(4, 2, 32, 0, Bytes(32 + 8 + 4, 7));
+    putU32(levels, 8, 0x20000);
+    putU32(levels, 28, 3);
+    Bytes levelsOneShort(levels.begin(), levels.end() - 1);
+    for (const auto& [what, file, ok] :
+         {std::tuple{"padded rows", padded, true}, std::tuple{"last row unpadded", lastRowUnpadded, true},
+          std::tuple{"three levels", levels, true},
+          std::tuple{"three levels, one byte short", levelsOneShort, false}}) {
+        Texture t = fromBytes(file);
+        EXPECT_TRUE(t.isReady()) << what;
+        EXPECT_EQ(t.isError(), !ok) << what;
+        if (ok) {
+            EXPECT_EQ(texel(t, 0, 0), 0xFF070707u) << what;
+        }
     }
 }
 

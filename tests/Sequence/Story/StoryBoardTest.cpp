@@ -160,6 +160,16 @@ std::set<int> reachableSlots(int lastChapterCleared) {
     return seen;
 }
 
+// The chapter screen after a failed save (a story clear's) says so, once.
+TEST(StoryBoard, TellsOfAFailedSaveOnce) {
+    FakeServices services;
+    EXPECT_FALSE(StoryBoard(true, services).notSavedShown);
+    services.save = Sequence::SaveData("/proc/velmora-no-save/"); // no folder can be made there
+    services.save.save();
+    EXPECT_TRUE(StoryBoard(true, services).notSavedShown);
+    EXPECT_FALSE(StoryBoard(true, services).notSavedShown);
+}
+
 TEST(StoryBoard, LastChapterKeepsItsSecondHalfShutUntilThreeClears) {
     EXPECT_EQ(reachableSlots(2), (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(reachableSlots(3), (std::set<int>{0, 1, 2, 3, 5, 6, 7, 8}));

@@ -78,6 +78,13 @@ cp "$work/one.dat" "$work/damaged.dat"
 printf '\360\377\377\177' | dd of="$work/damaged.dat" bs=1 seek=$(($1 * $2 + 4)) conv=notrunc 2>/dev/null
 refuses "entry past the end" 1 "$vzarc" extract "$work/damaged.dat" "$work/out3"
 refuses "entry past the end (cat)" 1 "$vzarc" cat "$work/damaged.dat" data/B.txt
+# The first entry's one byte changed: its check names it as damaged, the others still read.
+first=$(od -An -tu4 -j $(($1 * $2 + 4)) -N 4 "$work/one.dat" | tr -d ' ')
+cp "$work/one.dat" "$work/flipped.dat"
+printf 'C' | dd of="$work/flipped.dat" bs=1 seek=$((first * $1)) conv=notrunc 2>/dev/null
+refuses "a changed byte" 1 "$vzarc" cat "$work/flipped.dat" data/B.txt
+check "the changed byte is named as damage" grep -q "data/B.txt is damaged (its bytes do not match their check)" "$work/err"
+check "the other entries still read" sh -c "\"$vzarc\" cat '$work/flipped.dat' data/a.txt | grep -qx a"
 
 # Names that would leave the target folder are refused (a backslash in a file name is a separator inside).
 mkdir -p "$work/evil"
