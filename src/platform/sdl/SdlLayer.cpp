@@ -401,6 +401,8 @@ bool SdlLayer::nextEvent(Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
             mState->pads.handle(e, mState->keys);
@@ -440,11 +442,13 @@ void SdlLayer::readKeyboard(std::uint8_t keys[256]) {
 }
 
 void SdlLayer::readPads(std::uint8_t keys[256]) {
-    mState->pads.read(keys);
     if (!mState->videoStarted) {
-        // Nothing takes this layer's events: the pads' would only pile up.
+        // Nothing else takes this layer's events: the pads' own come and go are taken here, the rest would
+        // only pile up.
+        mState->pads.takeDeviceEvents();
         SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
     }
+    mState->pads.read(keys);
 }
 
 bool SdlLayer::setVirtualPad(int control, bool down) {
