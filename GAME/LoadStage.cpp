@@ -158,7 +158,12 @@ void loadStage(State& state, const char* fileName) {
     while (!document.isReady()) {
         document.isError(); // the answer does not matter: a failed read becomes an empty document
     }
-    loadStage(state, document);
+    try {
+        loadStage(state, document);
+    } catch (...) {
+        describeStageFileFault(fileName, document);
+        throw;
+    }
 }
 
 void loadStage(State& state, const Document& document) {

@@ -5,6 +5,7 @@
 #include <VuroZiv/Assert.h>
 #include <VuroZiv/Moji.h>
 #include <VuroZiv/Pxml/Document.h>
+#include <VuroZiv/RunFailure.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -172,4 +173,11 @@ StageBoard readStageBoard(const Document& document, const StageReportLines& line
         haltStageSizeUnknown(lines);
     }
     return board;
+}
+
+void describeStageFileFault(const std::string& fileName, const VuroZiv::Pxml::Document& document) {
+    if (!document.readFailed()) {
+        VuroZiv::RunFailure::describe(fileName +
+                                      " : not a stage : " + VuroZiv::RunFailure::describeCurrentException());
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "GAME/StageBoard.h"
 
+#include <string>
+
 namespace VuroZiv::Pxml {
 class Attribute;
 class Document;
@@ -40,3 +42,7 @@ int stageMoji(const VuroZiv::Pxml::Attribute& attribute);
 // else left out. A document without one top-level element, or a stage without a size, stops the program (size
 // unknown), as does everything readStageRows stops on.
 StageBoard readStageBoard(const VuroZiv::Pxml::Document& document, const StageReportLines& lines);
+
+// Inside a catch block, for a fault met while reading a stage file: the line the failure box shows names the
+// file. A file that could not be read at all is named by the file service, with where it was looked for.
+void describeStageFileFault(const std::string& fileName, const VuroZiv::Pxml::Document& document);

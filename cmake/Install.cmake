@@ -25,12 +25,22 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/desktop/velmora.6.gz
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/desktop/changelog.gz
     COMMAND ${VZ_GZIP} -9nc ${VZ_DESKTOP_DIR}/changelog > ${CMAKE_BINARY_DIR}/desktop/changelog.gz
     DEPENDS ${VZ_DESKTOP_DIR}/changelog VERBATIM)
+# A short page for each tool installed beside the game.
+set(VZ_TOOL_PAGES)
+foreach(tool velmora-harness vzarc vzstage vzdic vzart vzpxml)
+    configure_file(${CMAKE_SOURCE_DIR}/docs/man/${tool}.1 ${CMAKE_BINARY_DIR}/desktop/${tool}.1 @ONLY)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/desktop/${tool}.1.gz
+        COMMAND ${VZ_GZIP} -9nc ${CMAKE_BINARY_DIR}/desktop/${tool}.1 > ${CMAKE_BINARY_DIR}/desktop/${tool}.1.gz
+        DEPENDS ${CMAKE_BINARY_DIR}/desktop/${tool}.1 VERBATIM)
+    list(APPEND VZ_TOOL_PAGES ${CMAKE_BINARY_DIR}/desktop/${tool}.1.gz)
+endforeach()
 add_custom_target(desktop-files ALL
-    DEPENDS ${CMAKE_BINARY_DIR}/desktop/velmora.6.gz ${CMAKE_BINARY_DIR}/desktop/changelog.gz)
+    DEPENDS ${CMAKE_BINARY_DIR}/desktop/velmora.6.gz ${CMAKE_BINARY_DIR}/desktop/changelog.gz ${VZ_TOOL_PAGES})
 
 install(FILES ${VZ_DESKTOP_DIR}/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${VZ_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/velmora.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VZ_TOOL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VZ_DESKTOP_DIR}/copyright ${CMAKE_BINARY_DIR}/desktop/changelog.gz
               ${CMAKE_SOURCE_DIR}/content/credits/CREDITS.txt
         DESTINATION ${VZ_DOC_INSTALL_DIR})

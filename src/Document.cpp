@@ -65,6 +65,10 @@ bool Document::isError() const {
     return impl().isError();
 }
 
+bool Document::readFailed() const {
+    return impl().readFailed();
+}
+
 bool Document::isDamaged() const {
     return impl().isDamaged();
 }

@@ -37,6 +37,7 @@ bool DocumentImpl::isReady() {
     }
     // A failed read has no data, which parses as an empty document.
     const bool failed = mPendingRead->isError();
+    mReadFailed = failed;
     parse(failed ? nullptr : mPendingRead->data(),
           failed ? 0 : static_cast<std::size_t>(mPendingRead->size()));
     mPendingRead.reset();

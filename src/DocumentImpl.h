@@ -24,6 +24,7 @@ public:
 
     bool isReady();
     bool isError();
+    bool readFailed() const { return mReadFailed; }
     bool isDamaged() const { return mDamaged; }
     void setPendingRead(std::unique_ptr<PendingRead> read) { mPendingRead = std::move(read); }
     // Parses data as binary when it begins with "PXML", as text otherwise.
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<PendingRead> mPendingRead;
     bool mParsed = false;
     bool mDamaged = false;
+    // The read failed: kept past the parse, which lets the read go.
+    bool mReadFailed = false;
 };
 
 } // namespace VuroZiv::Pxml

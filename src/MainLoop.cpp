@@ -85,6 +85,16 @@ void releaseGame(Framework::Impl& framework) {
     }
 }
 
+// Names the fault being handled. A file the loader could not read comes first: a reader waiting for it
+// fails next on what it got instead (an empty document), which names the reader and not the file.
+void describeFault() {
+    try {
+        Managers::checkLoaderFailure();
+    } catch (...) {
+    }
+    RunFailure::describe(RunFailure::describeCurrentException());
+}
+
 // The failure box's text: the fixed sentence, then the line naming what failed.
 std::string failureText(const char* fixed) {
     const std::string cause = RunFailure::description();
@@ -95,7 +105,7 @@ std::string failureText(const char* fixed) {
 // (which joins their threads and writes the save), then the framework with every manager and thread, and
 // only then is the box shown. Nothing here may throw; a fault met on the way is written down and skipped.
 void endAfterFault(WindowCreator::Impl& window, Layer& layer) {
-    RunFailure::describe(RunFailure::describeCurrentException());
+    describeFault();
     debugStream() << "Framework : the run ends after a fault : " << RunFailure::description() << endl;
     if (Framework::Impl* framework = Framework::Impl::instance()) {
         releaseGame(*framework);
@@ -124,7 +134,7 @@ int run(Layer& layer, std::string commandLine) {
         }
     };
     auto failStart = [&] {
-        RunFailure::describe(RunFailure::describeCurrentException());
+        describeFault();
         releasePrepared();
         framework.reset();
         layer.showMessageBox(FAILURE_CAPTION, failureText(START_FAILURE_TEXT).c_str());

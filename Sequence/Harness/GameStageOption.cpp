@@ -9,9 +9,13 @@
 #include "Sequence/Parent.h"
 #include "Sequence/Stage/StageList.h"
 #include "Sequence/Textures.h"
+#include "Sequence/Title.h"
+
+#include <VuroZiv/Framework.h>
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -72,8 +76,15 @@ bool acceptStage(std::string_view value, std::string& error) {
         return false;
     }
     Sequence::setFirstScreen(
-        [stage] {
+        [stage]() -> Sequence::Child* {
             Sequence::Parent& root = *Sequence::Parent::instance();
+            if (!root.stageList().find(stage)) {
+                // The list is known only now: the run ends at the end of this frame, as bad use.
+                Harness::reportBadUse("--stage " + std::to_string(stage) + ": " + Sequence::STAGE_LIST_FILE +
+                                      " holds no such stage");
+                VuroZiv::Framework::instance().requestEnd();
+                return new Sequence::Title();
+            }
             storeSelectionFor(gMode, stage, root.stageList(), root.mSelection);
             return new Sequence::Game::Parent(gMode, stage);
         },

@@ -42,28 +42,83 @@ bool addOption(const Option& option) {
     return true;
 }
 
+std::string& badUse() {
+    static std::string message;
+    return message;
+}
+
+void reportBadUse(std::string message) {
+    if (badUse().empty()) {
+        badUse() = std::move(message);
+    }
+}
+
 } // namespace Harness
 
 namespace {
 
-const char* const USAGE =
-    "usage: velmora-harness --script FILE [--frames N] [--time SECONDS] [--trace-game] [--frame-stats FILE]\n"
-    "Runs the game under the scripted driver from the folder of the program and its archives.\n"
-    "  --script FILE    key script: '<frame> down|up|press <key>', '<frame> end', '<frame> shot <file.png>'\n"
-    "                   (a key is a-z, 0-9, space, return, escape, up, ..., f1-f12, or a pad control: "
-    "pad:a,\n"
-    "                   pad:b, pad:x, pad:y, pad:start, pad:back, pad:up, ..., pad:stick-left, ...)\n"
-    "  --frames N       end the application before frame N, as '<N> end' would\n"
-    "  --time SECONDS   the calendar time that seeds the random sequences (default 0)\n"
-    "  --trace-game     also trace the game state of every frame of a running stage\n"
-    "  --frame-stats FILE  write the median, 99th-percentile and largest CPU time of a frame, the main\n"
-    "                   thread's largest CPU and wall-clock time of a frame shown (the closing frame, in\n"
-    "                   which the game releases its objects and writes the save, on its own), the time\n"
-    "                   from the process's start to the end of its first frame and the peak resident\n"
-    "                   memory to FILE (JSON, in the shape of a benchmark result), with every frame shown\n"
-    "                   whose main-thread CPU or wall time is over 8 ms listed by number\n"
-    "Exit status: 0 after an orderly end, 1 after a failure box (its text on standard error), 2 on bad "
-    "use.\n";
+const char* const USAGE_HEAD =
+    "usage: velmora-harness --script FILE [OPTION ...]\n"
+    "Runs the game under the scripted driver from the folder of the program and its archives.\n";
+const char* const USAGE_TAIL =
+    "Exit status: 0 after an orderly end, 1 after a failure box (its text on standard "
+    "error), 2 on bad use.\n";
+
+// The harness's own options, laid out in the usage as the ones the linked programs add.
+const Harness::Option OWN_OPTIONS[] = {
+    {"--script", "FILE",
+     "key script: '<frame> down|up|press <key>', '<frame> end', '<frame> shot <file.png>' (a key is a-z, "
+     "0-9, "
+     "space, return, escape, up, ..., f1-f12, or a pad control: pad:a, pad:b, pad:x, pad:y, pad:start, "
+     "pad:back, pad:up, ..., pad:stick-left, ...)",
+     nullptr},
+    {"--frames", "N", "end the application before frame N, as '<N> end' would", nullptr},
+    {"--time", "SECONDS", "the calendar time that seeds the random sequences (default 0)", nullptr},
+    {"--trace-game", "", "also trace the game state of every frame of a running stage", nullptr},
+    {"--frame-stats", "FILE",
+     "write the median, 99th-percentile and largest CPU time of a frame, the main thread's largest CPU and "
+     "wall-clock time of a frame shown (the closing frame, in which the game releases its objects and writes "
+     "the save, on its own), the time from the process's start to the end of its first frame and the peak "
+     "resident memory to FILE (JSON, in the shape of a benchmark result), with every frame shown whose "
+     "main-thread CPU or wall time is over 8 ms listed by number",
+     nullptr},
+};
+
+// One option of the usage: its name and value in a column of their own, its text broken into lines beside
+// them.
+void printOption(const Harness::Option& option) {
+    constexpr std::size_t TEXT_COLUMN = 24;
+    constexpr std::size_t WIDTH = 104;
+    std::string head = "  ";
+    head += option.name;
+    if (option.valueName[0] != '\0') {
+        head += ' ';
+        head += option.valueName;
+    }
+    if (head.size() + 2 <= TEXT_COLUMN) {
+        head.append(TEXT_COLUMN - head.size(), ' ');
+    } else {
+        head += '\n';
+        head.append(TEXT_COLUMN, ' ');
+    }
+    std::string_view text = option.help;
+    std::string line;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        if (!line.empty() && TEXT_COLUMN + line.size() + 1 + word.size() > WIDTH) {
+            std::printf("%s%s\n", head.c_str(), line.c_str());
+            head = std::string(TEXT_COLUMN, ' ');
+            line.clear();
+        }
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += word;
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    }
+    std::printf("%s%s\n", head.c_str(), line.c_str());
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "velmora-harness: %s\n", message.c_str());
@@ -93,10 +148,14 @@ int main(int argc, char** argv) {
             }
         }
         if (arg == "--help" || arg == "-h") {
-            std::fputs(USAGE, stdout);
-            for (const Harness::Option& option : Harness::options()) {
-                std::printf("  %s %s\n      %s\n", option.name, option.valueName, option.help);
+            std::fputs(USAGE_HEAD, stdout);
+            for (const Harness::Option& option : OWN_OPTIONS) {
+                printOption(option);
             }
+            for (const Harness::Option& option : Harness::options()) {
+                printOption(option);
+            }
+            std::fputs(USAGE_TAIL, stdout);
             return 0;
         } else if (extra) {
             if (!hasValue) {
@@ -222,6 +281,9 @@ int main(int argc, char** argv) {
     VuroZiv::Trace::enable(true);
     VuroZiv::Trace::enableGame(traceGame);
     const int code = VuroZiv::Platform::run(layer, "");
+    if (!Harness::badUse().empty()) {
+        return fail(Harness::badUse());
+    }
     if (!statsPath.empty()) {
         const std::filesystem::path target = startFolder / statsPath;
         if (!stats.write(target.c_str())) {

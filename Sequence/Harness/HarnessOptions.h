@@ -18,4 +18,8 @@ struct Option {
 // Registers an option; returns true so that it can initialise a static.
 bool addOption(const Option& option);
 
+// A value that proves wrong only once the game has read its data (a stage the stage list does not hold): the
+// option ends the run in order, and the harness then exits with this message as bad use.
+void reportBadUse(std::string message);
+
 } // namespace Harness

@@ -30,7 +30,12 @@ StageBoard loadThumbBoard(int stageNumber) {
     while (!document.isReady()) {
         document.isError(); // a failed read becomes an empty document, reported by its size
     }
-    return readThumbBoard(document);
+    try {
+        return readThumbBoard(document);
+    } catch (...) {
+        describeStageFileFault(stageFileName(stageNumber), document);
+        throw;
+    }
 }
 
 } // namespace Sequence

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The Debian package: built by CPack, clean under lintian (no errors), and runnable as it is once unpacked
-# (dpkg-deb -x, nothing installed on the machine): its harness boots its game to the title.
+# The Debian package: built by CPack, clean under lintian (no errors and no warnings: every program has its
+# manual page), and runnable as it is once unpacked (dpkg-deb -x, nothing installed on the machine): its
+# harness boots its game to the title.
 set -u
 build=$1
 fail() { echo "package-test: $*" >&2; exit 1; }
@@ -15,10 +16,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | grep -q libsdl2 || fail "the package does not depend on SDL: $depends"
 echo "$depends" | grep -q fonts-ipafont-gothic || fail "the package does not depend on a Japanese font: $depends"
 lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1
-if grep -q '^E:' "$work/lintian.log"; then
-    grep '^E:' "$work/lintian.log" >&2
-    fail "lintian reports errors"
+if grep -q '^[EW]:' "$work/lintian.log"; then
+    grep '^[EW]:' "$work/lintian.log" >&2
+    fail "lintian reports errors or warnings"
 fi
+dpkg-deb -c "$deb" | grep -q 'usr/share/man/man1/velmora-harness.1.gz$' || fail "the tools have no manual pages"
 
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
 printf '150 end\n' > "$work/boot.txt"

@@ -59,7 +59,12 @@ done
 if [ "$(id -u)" -ne 0 ]; then
     [ -n "$missing" ] && echo "  apt-get install -y$missing" >&2
     [ -n "$missing_contrib" ] && echo "  from Debian contrib:$missing_contrib" >&2
-    fail "missing packages (listed above); run as root: make deps  (or tools/deps/ensure-packages.sh)"
+    if command -v sudo >/dev/null 2>&1; then
+        as_root="sudo make deps"
+    else
+        as_root="su -c 'make deps'  (sudo is not installed)"
+    fi
+    fail "missing packages (listed above); run as root: $as_root  (or tools/deps/ensure-packages.sh)"
 fi
 export DEBIAN_FRONTEND=noninteractive
 if [ -n "$missing" ]; then

@@ -1,3 +1,4 @@
+#include "FailureBox.h"
 #include "GlDriverPreload.h"
 #include "SdlPads.h"
 
@@ -13,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,15 +81,6 @@ void outliveWindowLoss(SDL_Window* window) {
     }
 }
 
-void catchTerminationSignals() {
-    struct sigaction action = {};
-    action.sa_handler = &requestTermination;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
-        sigaction(signal, &action, nullptr);
-    }
-}
-
 bool isSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && value[0] != '\0';
@@ -144,7 +135,7 @@ SDL_GLContext createContext(SDL_Window* window, int& version) {
 
 SdlLayer::SdlLayer() : mState(std::make_unique<State>()) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    catchTerminationSignals();
+    catchTerminationSignals(&requestTermination);
 }
 
 SdlLayer::~SdlLayer() {
@@ -401,6 +392,8 @@ bool SdlLayer::nextEvent(Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
             mState->pads.handle(e, mState->keys);
@@ -440,26 +433,29 @@ void SdlLayer::readKeyboard(std::uint8_t keys[256]) {
 }
 
 void SdlLayer::readPads(std::uint8_t keys[256]) {
-    mState->pads.read(keys);
     if (!mState->videoStarted) {
-        // Nothing takes this layer's events: the pads' would only pile up.
+        // Nothing else takes this layer's events: the pads' own come and go are taken here, the rest would
+        // only pile up.
+        mState->pads.takeDeviceEvents();
         SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
     }
+    mState->pads.read(keys);
 }
 
 bool SdlLayer::setVirtualPad(int control, bool down) {
     return mState->pads.setVirtual(control, down);
 }
 
+// A box waits for the player, but not past a hang-up or termination signal: the run then ends as it would
+// have after the box (the save was written before it was shown).
 void SdlLayer::showMessageBox(const char* caption, const char* text) {
-    if (!mState->videoStarted ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, mState->window) != 0) {
+    if (!mState->videoStarted || !showBoxUntilSignalled(caption, text, mState->window)) {
         standardErrorBox(caption, text);
     }
 }
 
 void SdlLayer::showCriticalErrorBox(const char* caption, const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0) {
+    if (!showBoxUntilSignalled(caption, text, nullptr)) {
         standardErrorBox(caption, text);
     }
 }

@@ -106,12 +106,26 @@ void SdlPads::handle(const SDL_Event& event, KeyLatch& latch) {
     case SDL_CONTROLLERAXISMOTION:
         latch.press(Input::virtualKeyFromPadStick(event.caxis.axis, event.caxis.value));
         break;
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
-        refresh();
+        mDevicesChanged = true;
         break;
     default:
         break;
+    }
+}
+
+void SdlPads::takeDeviceEvents() {
+    if (!mStarted) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) > 0 ||
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED) >
+               0) {
+        mDevicesChanged = true;
     }
 }
 
@@ -120,7 +134,10 @@ void SdlPads::read(std::uint8_t keys[256]) {
         return;
     }
     SDL_GameControllerUpdate();
-    refresh();
+    if (mDevicesChanged) {
+        mDevicesChanged = false;
+        refresh();
+    }
     for (SDL_GameController* controller : mOpen) {
         for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
             if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button))) {
@@ -151,6 +168,8 @@ bool SdlPads::setVirtual(int control, bool down) {
             debugStream() << "SDL : no virtual pad : " << SDL_GetError() << endl;
             return false;
         }
+        // Its press must count in this frame, before SDL's event for it has been taken.
+        mDevicesChanged = true;
     }
     if (control >= 0 && control < Input::PAD_BUTTON_COUNT) {
         return SDL_JoystickSetVirtualButton(mVirtual, control, down ? 1 : 0) == 0;

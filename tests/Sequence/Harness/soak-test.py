@@ -2,7 +2,8 @@
 """A long run of the game under the scripted harness: cycles of title -> free mode -> a stage played from its
 solution to its clear and its dictionary -> a timed stage left to run out, with the pause menu, a retry and a
 leave -> the tutorial -> the title, until the run holds at least --frames frames (an hour of game time by
-default).
+default). Some menu steps of every cycle are taken on SDL's virtual pad, so the pad stays attached all the
+while, as a player's would.
 
 The key script is built as the run goes: the first two cycles are found by short probe runs that watch the
 trace for each screen; every later cycle repeats the second one frame for frame, and the run checks that each
@@ -119,7 +120,7 @@ def cycle(run, args, title, first, plan):
     """One cycle from the title (cursor on the free mode item) back to it; returns the frame of its return."""
     cleared, timed, index = plan
     columns = 4
-    f = run.keys(title + 10, "z")
+    f = run.keys(title + 10, "pad:a")
     free = run.wait("Sequence::Free::Parent", title)
     f = run.keys(free + 72, "z", gap=100)  # the series list, then the card grid
     if not first:
@@ -145,7 +146,7 @@ def cycle(run, args, title, first, plan):
     if run.started(f - 1) != timed:
         die(f"the card chosen at frame {f} is not stage {timed}")
     play = run.wait(PLAY, f)
-    f = run.keys(play + 30, "p")
+    f = run.keys(play + 30, "pad:start")
     run.wait("Sequence::Game::Pause", play)
     f = run.keys(f + 20, "down", "up", "z")  # back to the game
     resumed = run.wait(PLAY, f - 11)
@@ -161,14 +162,14 @@ def cycle(run, args, title, first, plan):
 
     f = run.keys(free + 60, "x", "x", gap=60)
     title = run.wait("Sequence::Title", free)
-    f = run.keys(title + 20, "down", "z")
+    f = run.keys(title + 20, "pad:down", "pad:a")
     tutorial = run.wait("Sequence::Tutorial::Parent", title)
     run.key(tutorial + 100, "z")
     play = run.wait(PLAY, tutorial + 100, 60 * 5)
     f = run.keys(play + 60, "p")
     f = run.keys(f + 20, "down", "down", "z")
     back = run.wait("Sequence::Tutorial::Parent", f - 11)
-    run.key(back + 100, "x")
+    run.key(back + 100, "pad:b")
     title = run.wait("Sequence::Title", back + 100)
     run.key(title + 20, "up")  # the cursor back on free mode
     return title + 20

@@ -86,6 +86,7 @@ TEST(Document, ReadsAFileOfEitherForm) {
             document.isError();
         }
         EXPECT_FALSE(document.isError());
+        EXPECT_FALSE(document.readFailed());
         EXPECT_EQ(treeText(document), "list(stage[n=1] stage[n=2])");
     }
 }
@@ -95,7 +96,8 @@ TEST(Document, AFileThatCannotBeReadIsAnEmptyDocument) {
     EXPECT_TRUE(document.isError());
     EXPECT_TRUE(document.isReady());
     EXPECT_EQ(document.getChildNumber(), 0);
-    EXPECT_FALSE(document.isError()); // the read is gone once consumed
+    EXPECT_FALSE(document.isError());   // the read is gone once consumed
+    EXPECT_TRUE(document.readFailed()); // but not why the document is empty
 }
 
 TEST(Document, HandlesKeepTheWholeDocumentAlive) {

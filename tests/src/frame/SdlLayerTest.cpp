@@ -170,6 +170,40 @@ TEST_F(SdlLayerTest, PadsComeAndGoWhileTheGameRunsBesideTheKeyboard) {
     EXPECT_EQ(keysDown(true), std::vector<int>{});
 }
 
+// A pad attached for a long run: reading it every frame leaves nothing behind in SDL (its 2.26 adds a mapping
+// to a list that only grows whenever a pad it mapped by itself is asked about), and pads plugged in or pulled
+// out meanwhile are still seen, also where nobody polls the layer's events.
+TEST_F(SdlLayerTest, PadsReadEveryFrameKeepNothingAndStillComeAndGo) {
+    ASSERT_TRUE(layer.setVirtualPad(Input::PAD_A, true));
+    for (int frame = 0; frame < 60; ++frame) {
+        EXPECT_EQ(keysDown(false), std::vector<int>{letter('z')});
+    }
+    const int before = SDL_GetNumAllocations();
+    for (int frame = 0; frame < 3000; ++frame) {
+        keysDown(false);
+    }
+    EXPECT_LE(SDL_GetNumAllocations(), before + 8)
+        << "SDL allocations held after 3000 frames of reading a pad";
+    ASSERT_TRUE(layer.setVirtualPad(Input::PAD_A, false));
+
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    EXPECT_EQ(keysDown(false), std::vector<int>{letter('x')});
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    keysDown(false); // the removal is reported by this frame's update, and taken in the next
+    EXPECT_EQ(keysDown(false), std::vector<int>{});
+}
+
 } // namespace
 
 // Where the driver to load ahead is looked for: Mesa's own override folders in their order, else the dri
@@ -210,8 +244,9 @@ TEST(GlDriverPreload, DriverFoundWhereMesaLooks) {
     fs::remove_all(root);
 }
 
-// The stretch is fresh memory at the top of this thread's young heap (the test runs in a process of its own, as
-// the game grows it early): faulted in, it is all resident, and the thread's next allocation comes from it.
+// The stretch is fresh memory at the top of this thread's young heap (the test runs in a process of its own,
+// as the game grows it early): faulted in, it is all resident, and the thread's next allocation comes from
+// it.
 TEST(HeapPrefault, NextAllocationsComeFromTheFaultedInStretch) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the stretch is grown through glibc's heap";

@@ -28,6 +28,8 @@ public:
     // Parses the pending file once it has been read. A file that could not be read gives an empty document.
     bool isReady() const;
     bool isError() const;
+    // Once isReady() is true: the file could not be read, so the document is empty for that reason.
+    bool readFailed() const;
     // The binary form ended before its tree did (a count, offset or string ran past the data): the document
     // holds what could be read. Text has no such check.
     bool isDamaged() const;
