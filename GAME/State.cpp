@@ -4,6 +4,7 @@
 #include "GAME/SoundSink.h"
 #include "GAME/Wrapping.h"
 
+#include <algorithm>
 #include <cstdio>
 
 State::State(int stageNumber, const Dictionary* dictionary, SoundSink* sound, NoStage)
@@ -34,37 +35,29 @@ void State::setBoardSize(int width, int height, int hands) {
     mSizeClass = boardSizeClass(width, height);
 }
 
-CellPosition State::slotOf(int x, int y) const {
-    const Cell& c = cell(x, y);
-    if (c.jumbo >= 1) {
-        return {c.jumboX, c.jumboY};
-    }
-    return {x, y};
+Position State::position() const {
+    Position p;
+    p.width = mWidth;
+    p.height = mHeight;
+    p.cells.assign(mCells.begin(), mCells.begin() + mCells.size());
+    p.hands.assign(mHands.begin(), mHands.begin() + mHands.size());
+    p.tokoroten = mTokoroten;
+    p.remainingHands = mRemainingHands;
+    p.score = mScore;
+    p.clearType = mClearType;
+    p.history = mHistory;
+    p.stuck = mStuck;
+    return p;
 }
 
-int State::mojiAt(int x, int y) const {
-    const CellPosition slot = slotOf(x, y);
-    return cell(slot.x, slot.y).moji;
-}
-
-bool State::isEmptySquare(int x, int y) const {
-    const Cell& c = cell(x, y);
-    if (c.jumbo >= 2) {
-        // The type of a big square's cell is not looked at: the square is empty while its origin is.
-        return cell(c.jumboX, c.jumboY).moji == 0;
-    }
-    return c.type != CELL_NOTHING && c.moji == 0;
-}
-
-bool State::hasEmptySquare() const {
-    for (int y = 0; y < mHeight; ++y) {
-        for (int x = 0; x < mWidth; ++x) {
-            if (isEmptySquare(x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
+void State::adopt(const Position& p) {
+    std::copy(p.cells.begin(), p.cells.end(), mCells.begin());
+    std::copy(p.hands.begin(), p.hands.end(), mHands.begin());
+    mRemainingHands = p.remainingHands;
+    mScore = p.score;
+    mClearType.number = p.clearType.number;
+    mHistory = p.history;
+    mStuck = p.stuck;
 }
 
 int State::handOfSlot(int n) const {
@@ -80,22 +73,7 @@ int State::handOfSlot(int n) const {
 }
 
 bool State::isCleared() const {
-    if (!mFoundQueue.empty()) {
-        return false;
-    }
-    switch (mClearType.type) {
-    case ClearType::FILL_BOARD:
-        return !hasEmptySquare();
-    case ClearType::FILL_STARS:
-        for (const Cell& c : mCells) {
-            if (c.type == CELL_STAR && c.moji == 0) {
-                return false;
-            }
-        }
-        return true;
-    default:
-        return mClearType.number < 1;
-    }
+    return mFoundQueue.empty() && board().meets(mClearType);
 }
 
 void State::advanceDisplayedScore() {

@@ -7,9 +7,11 @@
 #include "GAME/FoundWord.h"
 #include "GAME/Hand.h"
 #include "GAME/Holder.h"
-#include "GAME/LineCandidate.h"
 #include "GAME/PlacementRecord.h"
+#include "GAME/Position.h"
+#include "GAME/Rules.h"
 #include "GAME/StageBoard.h"
+#include "GAME/WordSearch.h"
 
 #include <VuroZiv/Base/Array.h>
 
@@ -26,8 +28,10 @@ namespace VuroZiv::Pxml {
 class Document;
 }
 
-// The whole game of one stage: board, pieces, selector, score, clock, the words and moves being shown and the
-// undo history. These are the rules only; the screens draw from the public members and never change them.
+// The whole game of one stage as the playing screen shows it: board, pieces, selector, score, clock, the
+// words and moves being shown and the undo history. What a drop does and how it is taken back comes from the
+// rules' functions (GAME/Rules.h); State shows it over frames. The screens draw from the public members and
+// never change them.
 class State {
 public:
     static constexpr int WORD_FRAMES = 60; // a word is shown this long
@@ -54,10 +58,13 @@ public:
     bool isOnBoard(int x, int y) const { return x >= 0 && x < mWidth && y >= 0 && y < mHeight; }
     Cell& cell(int x, int y) { return mCells[x + y * mWidth]; }
     const Cell& cell(int x, int y) const { return mCells[x + y * mWidth]; }
-    CellPosition slotOf(int x, int y) const;
-    int mojiAt(int x, int y) const;
-    bool isEmptySquare(int x, int y) const;
-    bool hasEmptySquare() const;
+    BoardView board() const { return {mCells.begin(), mWidth, mHeight}; }
+    CellPosition slotOf(int x, int y) const { return board().slotOf(x, y); }
+    int mojiAt(int x, int y) const { return board().mojiAt(x, y); }
+    bool isEmptySquare(int x, int y) const { return board().isEmptySquare(x, y); }
+    bool hasEmptySquare() const { return board().hasEmptySquare(); }
+    // The stage as the rules see it: the board, pieces, score, hits needed, filed drops and stuck as shown.
+    Position position() const;
 
     // One frame of the playing screen.
     void update(const KeySnapshot& keys);
@@ -68,10 +75,13 @@ public:
     // Index into mHands of the n-th unused piece, or -1.
     int handOfSlot(int n) const;
 
-    // Word search for `moji` about to stand on (x, y): queues the words it completes; false if none.
+    // Word search for `moji` about to stand on (x, y): queues the words it completes; false if none. Only the
+    // search: a drop, with the move and the stuck test that follow its words, is placeAt.
     bool findWords(int x, int y, int moji);
     // Does the k-th word counted in one placement count for the clear condition.
-    bool clearMatch(std::string_view word, bool special, int k) const;
+    bool clearMatch(std::string_view word, bool special, int k) const {
+        return ::clearMatch(mClearType, word, special, k);
+    }
     // The voice played when the chain reaches `chain`, or -1.
     static int chainVoice(int chain);
 
@@ -80,11 +90,6 @@ public:
     bool placeAt(int hand, int moji, int x, int y);
     // Takes back the placement being shown, else the newest filed one.
     void undo();
-
-    bool slideTest(int x, int y, bool reverse);
-    void slideGroup(int& x, int& y);
-    bool turnTest(int x, int y, bool reverse);
-    void turnGroup(int& x, int& y);
 
     // The animation steps of update, one frame each.
     void stepWordDisplay();
@@ -151,22 +156,17 @@ public:
     int mTimeUpIndex = 0;
 
 private:
-    enum Direction { DIRECTION_UP, DIRECTION_DOWN, DIRECTION_LEFT, DIRECTION_RIGHT };
-    using CandidateList = std::vector<LineCandidate>;
-
     void playSe(int id) const;
     void selectorStep(int dx, int dy);
-    void walk(Direction d, int x, int y, LineCandidate& candidate, bool viaBig, bool first,
-              CandidateList& out);
-    bool addCharacter(Direction d, LineCandidate& candidate, int moji, CellPosition position) const;
-    int searchCandidates(int counted, int& scoreSum);
     void takeBack(const PlacementRecord& record);
+    // Takes the pieces, score, hits needed, board, filed drops and stuck of a position.
+    void adopt(const Position& position);
+    void noteFound(const DictionaryEntry& entry);
     int menuStep(const KeySnapshot& keys, int& cursor, const MenuCursor& menu, bool backLeaves);
 
     SoundSink* mSound = nullptr;
     unsigned mLastWarning = ~0u; // idle-frame count at which the last clock warning was given
-    // Scratch lists of the word search, kept to spare allocations.
-    CandidateList mBackward;
-    CandidateList mForward;
-    CandidateList mCombined;
+    // The drop being shown, as the rules decided it: its words are in mFoundQueue, its move comes after them.
+    Rules::DropResult mShown;
+    WordSearch mSearch;
 };

@@ -148,20 +148,23 @@ void State::selectorStep(int dx, int dy) {
 }
 
 bool State::placeAt(int hand, int moji, int x, int y) {
-    if (!isOnBoard(x, y) || hand < 0 || hand >= mHands.size()) {
+    if (!mFoundQueue.empty() || !mMoveQueue.empty()) {
         return false;
     }
-    const CellPosition slot = slotOf(x, y);
-    if (cell(x, y).type == CELL_NOTHING || cell(slot.x, slot.y).moji != 0 || !mFoundQueue.empty() ||
-        !mMoveQueue.empty() || !findWords(x, y, moji)) {
+    Rules::DropResult result = Rules::drop(position(), mDictionary, {hand, moji, x, y}, &mSearch);
+    if (!result.accepted) {
         return false;
     }
-    cell(slot.x, slot.y).moji = moji;
-    mPlacement = PlacementRecord{hand, slot.x, slot.y, 0, 0, false};
-    if (!mHands[hand].infinite) {
-        mHands[hand].used = true;
-        --mRemainingHands;
+    // The character stands and the piece is used at once; score, hits and the move follow as they are shown.
+    mPlacement = result.placement;
+    cell(mPlacement.x, mPlacement.y).moji = moji;
+    mHands[hand] = result.after.hands[static_cast<std::size_t>(hand)];
+    mRemainingHands = result.after.remainingHands;
+    for (const FoundWord& w : result.words) {
+        noteFound(w.entry);
+        mFoundQueue.push_back(w);
     }
+    mShown = std::move(result);
     return true;
 }
 
@@ -170,7 +173,7 @@ void State::takeBack(const PlacementRecord& record) {
         mHands[record.hand].used = false;
         ++mRemainingHands;
     }
-    if (isOnBoard(record.x, record.y)) { // a turn may have carried the character off the board
+    if (isOnBoard(record.x, record.y)) {
         cell(record.x, record.y).moji = 0;
     }
     mScore = wrappingSub(mScore, record.points);
@@ -191,26 +194,14 @@ void State::undo() {
         mPlacement = PlacementRecord();
         mFoundQueue.clear();
         mWordTimer = WORD_FRAMES;
+        mShown = Rules::DropResult();
         return;
     }
     if (mHistory.empty()) {
         return;
     }
-    const PlacementRecord record = mHistory.back();
-    takeBack(record);
-    if (record.arrowMoved) {
-        // Back at once, without animation; if the way back is blocked the group stays.
-        slideTest(record.x, record.y, true);
-        int x = record.x;
-        int y = record.y;
-        slideGroup(x, y);
-    }
-    if (turnTest(record.x, record.y, true)) {
-        int x = record.x;
-        int y = record.y;
-        turnGroup(x, y);
-    }
-    mHistory.pop_back();
+    adopt(Rules::takeBack(position()));
+    mDisplayedScore = mScore;
 }
 
 void State::stepMoveDisplay() {
@@ -220,10 +211,12 @@ void State::stepMoveDisplay() {
     if (mMoveTimer > 0) {
         return;
     }
-    slideGroup(mPlacement.x, mPlacement.y);
-    turnGroup(mPlacement.x, mPlacement.y);
+    // The group stands where the rules moved it.
+    std::copy(mShown.after.cells.begin(), mShown.after.cells.end(), mCells.begin());
+    mPlacement = mShown.after.history.back();
     mMoveQueue.clear();
     mMoveTimer = MOVE_FRAMES;
     mHistory.push_back(mPlacement);
     mPlacement = PlacementRecord();
+    mShown = Rules::DropResult();
 }

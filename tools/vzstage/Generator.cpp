@@ -1,10 +1,11 @@
 #include "Generator.h"
 
-#include "Solver.h"
 #include "StagePlay.h"
 
 #include "GAME/Dictionary.h"
-#include "GAME/State.h"
+#include "GAME/Rules.h"
+#include "GAME/Solver.h"
+#include "GAME/WordSearch.h"
 
 #include <VuroZiv/Moji.h>
 #include <VuroZiv/Random.h>
@@ -173,16 +174,32 @@ Layout buildLayout(const GenOptions& o, VuroZiv::Random& random) {
     return b;
 }
 
-// A State holding the layout and one infinite piece that may carry any character.
-std::unique_ptr<State> constructionState(const Layout& b, const Dictionary& dictionary,
-                                         const ClearType& guide) {
-    auto state = std::make_unique<State>(0, &dictionary, nullptr, State::NoStage{});
-    state->setBoardSize(b.w, b.h, 1);
-    std::copy(b.cells.begin(), b.cells.end(), state->mCells.begin());
-    state->mHands[0].infinite = true;
-    state->mHands[0].moji = VuroZiv::Moji::code("\x82\xa0");
-    state->mClearType = guide;
-    return state;
+// A position holding the layout and one infinite piece that may carry any character.
+Position constructionPosition(const Layout& b, const ClearType& guide) {
+    Position p;
+    p.width = b.w;
+    p.height = b.h;
+    p.cells.assign(b.cells.begin(), b.cells.end());
+    p.hands.resize(1);
+    p.hands[0].infinite = true;
+    p.hands[0].moji = VuroZiv::Moji::code("\x82\xa0");
+    p.remainingHands = 1;
+    p.clearType = guide;
+    return p;
+}
+
+// Drops the infinite piece carrying `moji`; false when the rules refuse it.
+bool dropAny(Position& p, const Dictionary& dictionary, int moji, int x, int y,
+             std::vector<FoundWord>* words = nullptr) {
+    Rules::DropResult result = Rules::drop(p, &dictionary, {0, moji, x, y});
+    if (!result.accepted) {
+        return false;
+    }
+    if (words) {
+        *words = std::move(result.words);
+    }
+    p = std::move(result.after);
+    return true;
 }
 
 } // namespace
@@ -452,10 +469,13 @@ void Generator::Attempt::chooseGuide() {
 
 // Plays the solution onto the board, one accepted drop at a time.
 bool Generator::Attempt::playSolution() {
-    auto state = constructionState(layout, g.mDictionary, guide);
+    Position state = constructionPosition(layout, guide);
+    WordSearch search;
+    std::vector<FoundWord> words;
     const int limit = kind == ClearType::FILL_BOARD ? 400 : o.pieces;
     while (static_cast<int>(drops.size()) < limit) {
-        if (kind == ClearType::FILL_BOARD && !state->hasEmptySquare()) {
+        const BoardView board = state.board();
+        if (kind == ClearType::FILL_BOARD && !board.hasEmptySquare()) {
             break;
         }
         struct Choice {
@@ -468,26 +488,26 @@ bool Generator::Attempt::playSolution() {
         std::vector<bool> seen(static_cast<std::size_t>(layout.w * layout.h), false);
         for (int y = 0; y < layout.h; ++y) {
             for (int x = 0; x < layout.w; ++x) {
-                const CellPosition slot = state->slotOf(x, y);
-                if (state->cell(x, y).type == CELL_NOTHING || !state->isOnBoard(slot.x, slot.y)) {
+                const CellPosition slot = board.slotOf(x, y);
+                if (board.cell(x, y).type == CELL_NOTHING || !board.isOnBoard(slot.x, slot.y)) {
                     continue;
                 }
                 const std::size_t index = static_cast<std::size_t>(slot.x + slot.y * layout.w);
-                if (seen[index] || state->cell(slot.x, slot.y).moji != 0) {
+                if (seen[index] || board.cell(slot.x, slot.y).moji != 0) {
                     continue;
                 }
                 seen[index] = true;
-                const int type = state->cell(x, y).type;
+                const int type = board.cell(x, y).type;
                 for (int moji : g.mAlphabet) {
-                    if (!state->placeAt(0, moji, x, y)) {
+                    words.clear();
+                    if (search.find(board, &g.mDictionary, state.clearType, x, y, moji, words) == 0) {
                         continue;
                     }
-                    StageMove m{0, x, y, static_cast<int>(state->mFoundQueue.size()), 0, 0};
-                    for (const FoundWord& w : state->mFoundQueue) {
+                    StageMove m{0, x, y, static_cast<int>(words.size()), 0, 0};
+                    for (const FoundWord& w : words) {
                         m.hits += w.clearHit;
                         m.longest = std::max(m.longest, static_cast<int>(w.entry.word.size() / 2));
                     }
-                    state->undo();
                     int weight = 1 + m.longest;
                     if (kind == ClearType::ONE_WORD) {
                         weight = m.longest * m.longest * m.longest;
@@ -496,7 +516,7 @@ bool Generator::Attempt::playSolution() {
                         weight += 12 * m.hits;
                     }
                     // The moving and big squares should take part in the solution.
-                    if (type >= CELL_RIGHT || state->cell(x, y).jumbo >= 2) {
+                    if (type >= CELL_RIGHT || board.cell(x, y).jumbo >= 2) {
                         weight *= 4;
                     }
                     ++options[index];
@@ -504,7 +524,6 @@ bool Generator::Attempt::playSolution() {
                 }
             }
         }
-        state->mFoundEntries.clear();
         if (choices.empty()) {
             break;
         }
@@ -512,11 +531,11 @@ bool Generator::Attempt::playSolution() {
             // Fill the square with the fewest choices first, while it still has some.
             int fewest = MANY;
             for (const Choice& c : choices) {
-                const CellPosition slot = state->slotOf(c.move.x, c.move.y);
+                const CellPosition slot = board.slotOf(c.move.x, c.move.y);
                 fewest = std::min(fewest, options[static_cast<std::size_t>(slot.x + slot.y * layout.w)]);
             }
             std::erase_if(choices, [&](const Choice& c) {
-                const CellPosition slot = state->slotOf(c.move.x, c.move.y);
+                const CellPosition slot = board.slotOf(c.move.x, c.move.y);
                 return options[static_cast<std::size_t>(slot.x + slot.y * layout.w)] != fewest;
             });
         }
@@ -539,15 +558,14 @@ bool Generator::Attempt::playSolution() {
             r -= choices[chosen++].weight;
         }
         const Choice& c = choices[chosen];
-        state->placeAt(0, c.moji, c.move.x, c.move.y);
-        Drop drop{c.moji, c.move.x, c.move.y, static_cast<int>(state->mFoundQueue.size()), {}};
-        for (const FoundWord& w : state->mFoundQueue) {
+        dropAny(state, g.mDictionary, c.moji, c.move.x, c.move.y, &words);
+        Drop drop{c.moji, c.move.x, c.move.y, static_cast<int>(words.size()), {}};
+        for (const FoundWord& w : words) {
             drop.texts.push_back(w.entry.word);
         }
-        finishDisplays(*state);
         drops.push_back(drop);
     }
-    if (kind == ClearType::FILL_BOARD && state->hasEmptySquare()) {
+    if (kind == ClearType::FILL_BOARD && state.board().hasEmptySquare()) {
         *why = "the board could not be filled";
         return false;
     }
@@ -637,14 +655,14 @@ bool Generator::Attempt::countHits() {
     if (kind >= ClearType::WORDS_WITH_OBJECTS) {
         // Count what the solution scores towards the condition, on the rules.
         final.number = MANY;
-        auto replay = constructionState(layout, g.mDictionary, final);
+        Position replay = constructionPosition(layout, final);
+        std::vector<FoundWord> words;
         int hits = 0;
         for (const Drop& d : drops) {
-            replay->placeAt(0, d.moji, d.x, d.y);
-            for (const FoundWord& w : replay->mFoundQueue) {
+            dropAny(replay, g.mDictionary, d.moji, d.x, d.y, &words);
+            for (const FoundWord& w : words) {
                 hits += w.clearHit;
             }
-            finishDisplays(*replay);
         }
         if (hits < 1) {
             *why = "the solution meets no part of the condition";
@@ -663,17 +681,16 @@ bool Generator::Attempt::countHits() {
 // The solution ends where the stage is cleared.
 bool Generator::Attempt::endAtClear() {
     {
-        auto replay = constructionState(layout, g.mDictionary, final);
+        Position replay = constructionPosition(layout, final);
         std::size_t end = 0;
-        while (end < drops.size() && !replay->isCleared()) {
-            if (!replay->placeAt(0, drops[end].moji, drops[end].x, drops[end].y)) {
+        while (end < drops.size() && !replay.isCleared()) {
+            if (!dropAny(replay, g.mDictionary, drops[end].moji, drops[end].x, drops[end].y)) {
                 *why = "the solution does not replay";
                 return false;
             }
-            finishDisplays(*replay);
             ++end;
         }
-        if (!replay->isCleared()) {
+        if (!replay.isCleared()) {
             *why = "the solution does not clear";
             return false;
         }
@@ -768,14 +785,14 @@ void Generator::Attempt::write(GenResult* r) const {
 
 // The file as written must play back to a clear.
 bool Generator::Attempt::checkWritten(const GenResult& r) const {
-    auto check = stateFromBytes(r.stageText, o.number, &g.mDictionary, nullptr);
+    Position check = positionFromBytes(r.stageText);
     for (std::size_t i = 0; i < drops.size(); ++i) {
-        if (!playMove(*check, handOfDrop[i], drops[i].x, drops[i].y)) {
+        if (!playMove(check, g.mDictionary, handOfDrop[i], drops[i].x, drops[i].y)) {
             *why = "the written stage refuses drop " + std::to_string(i + 1);
             return false;
         }
     }
-    if (!check->isCleared()) {
+    if (!check.isCleared()) {
         *why = "the written stage is not cleared by its solution";
         return false;
     }
@@ -800,8 +817,8 @@ bool Generator::Attempt::passesFilters(GenResult* out) const {
         return false;
     }
     if (o.solveLimit > 0) {
-        auto solving = stateFromBytes(r.stageText, o.number, &g.mDictionary, nullptr);
-        Solver solver(*solving, o.solveLimit);
+        const Position solving = positionFromBytes(r.stageText);
+        Solver solver(solving, g.mDictionary, o.solveLimit);
         const Solver::Result solved = solver.solve();
         if (!solved.solved) {
             char text[64];

@@ -1,31 +1,17 @@
 #pragma once
 
-#include "StagePlay.h"
-
-#include "GAME/SoundSink.h"
+#include "GAME/Position.h"
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
-class State;
-
-// The sounds the rules ask for during one frame.
-class FrameSounds : public SoundSink {
-public:
-    void playSe(int id) override { mPlayed.push_back(id); }
-    std::vector<int> take();
-
-private:
-    std::vector<int> mPlayed;
-};
+class Dictionary;
 
 // Plays moves on the rules without key input and writes one trace line per event. A move line is
 // "place <hand> <x> <y>" or "undo"; blank lines and lines starting with '#' are skipped.
-class MovePlayer : private DisplayWatch {
+class MovePlayer {
 public:
-    // `sounds` must be the sound sink of `state`.
-    MovePlayer(State& state, FrameSounds& sounds, std::ostream& trace);
+    MovePlayer(Position& position, const Dictionary& dictionary, std::ostream& trace);
 
     // False with a one-line reason in *error for a line that is not a move.
     bool play(const std::string& line, std::string* error);
@@ -35,13 +21,10 @@ public:
     bool lastRefused() const { return mLastRefused; }
 
 private:
-    void wordStarts(const State& state) override;
-    void wordCounted(const State& state) override;
-    void moveStarts(const State& state) override;
     void traceState();
 
-    State& mState;
-    FrameSounds& mSounds;
+    Position& mPosition;
+    const Dictionary& mDictionary;
     std::ostream& mTrace;
     bool mLastRefused = false;
 };

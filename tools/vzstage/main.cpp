@@ -3,12 +3,12 @@
 #include "KeyPlanner.h"
 #include "MoveLine.h"
 #include "MovePlayer.h"
-#include "Solver.h"
 #include "StageJson.h"
 #include "StagePlay.h"
 
 #include "GAME/Dictionary.h"
 #include "GAME/LoadStage.h"
+#include "GAME/Solver.h"
 #include "GAME/State.h"
 
 #include <VuroZiv/Assert.h>
@@ -188,13 +188,13 @@ int play(const std::string& stageName, const std::string& dicFolder, const std::
     if (!moves) {
         return fail("cannot read " + movesName);
     }
-    FrameSounds sounds;
-    const auto state = loadState(stageName, dictionary.get(), &sounds, &error);
+    const auto state = loadState(stageName, nullptr, nullptr, &error);
     if (!state) {
         return fail(error);
     }
+    Position position = state->position();
     std::ostringstream quiet;
-    MovePlayer player(*state, sounds, verifying ? quiet : std::cout);
+    MovePlayer player(position, *dictionary, verifying ? quiet : std::cout);
     std::string line;
     int number = 0;
     while (!player.isFinished() && std::getline(moves, line)) {
@@ -208,11 +208,11 @@ int play(const std::string& stageName, const std::string& dicFolder, const std::
         }
     }
     if (verifying) {
-        if (!state->isCleared()) {
+        if (!position.isCleared()) {
             return fail(stageName + ": not cleared after the " + std::to_string(number) + " lines of " +
                         movesName);
         }
-        std::printf("%s: cleared, score %d\n", stageName.c_str(), state->mScore);
+        std::printf("%s: cleared, score %d\n", stageName.c_str(), position.score);
     }
     return 0;
 }
@@ -223,11 +223,12 @@ int solve(const std::string& stageName, const std::string& dicFolder, double lim
     if (!dictionary) {
         return fail(error);
     }
-    const auto state = loadState(stageName, dictionary.get(), nullptr, &error);
+    const auto state = loadState(stageName, nullptr, nullptr, &error);
     if (!state) {
         return fail(error);
     }
-    Solver solver(*state, limit);
+    const Position start = state->position();
+    Solver solver(start, *dictionary, limit);
     const Solver::Result result = solver.solve();
     if (!result.solved) {
         return fail(
@@ -257,10 +258,9 @@ int measure(const std::string& stageName, const std::string& dicFolder, const st
     if (!solution) {
         return fail("cannot read " + solutionName);
     }
-    const auto state = stateFromBytes(bytes, numberFromName(stageName), dictionary.get(), nullptr);
-    FrameSounds sounds;
+    Position position = positionFromBytes(bytes);
     std::ostringstream quiet;
-    MovePlayer player(*state, sounds, quiet);
+    MovePlayer player(position, *dictionary, quiet);
     int drops = 0;
     for (std::string line; !player.isFinished() && std::getline(solution, line);) {
         if (!player.play(line, &error) || player.lastRefused()) {
@@ -269,11 +269,11 @@ int measure(const std::string& stageName, const std::string& dicFolder, const st
         MoveLine move;
         drops += parseMoveLine(line, &move, &error) && move.kind == MoveLine::PLACE;
     }
-    if (!state->isCleared()) {
+    if (!position.isCleared()) {
         return fail(stageName + ": its solution does not clear it");
     }
-    const auto searching = stateFromBytes(bytes, numberFromName(stageName), dictionary.get(), nullptr);
-    Solver solver(*searching, limit);
+    const Position start = positionFromBytes(bytes);
+    Solver solver(start, *dictionary, limit);
     const Solver::Result solved = solver.solve();
     if (!solved.solved) {
         return fail(stageName + ": the solver finds no way within " + std::to_string(limit) + " s");
