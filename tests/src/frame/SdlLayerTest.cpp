@@ -59,6 +59,21 @@ protected:
         return down;
     }
 
+    // Plugs in a virtual pad with every button and axis of a game controller, opened as a joystick so that
+    // the test can press its buttons and move its sticks.
+    void plugInPad(int& index, SDL_Joystick*& pad) {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        pad = SDL_JoystickOpen(index);
+        ASSERT_NE(pad, nullptr);
+    }
+
     Platform::SdlLayer layer;
 };
 
@@ -136,16 +151,9 @@ TEST_F(SdlLayerTest, PadsComeAndGoWhileTheGameRunsBesideTheKeyboard) {
     EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
 
     // A pad plugged in after the window opened.
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    ASSERT_NE(pad, nullptr);
+    int index = -1;
+    SDL_Joystick* pad = nullptr;
+    ASSERT_NO_FATAL_FAILURE(plugInPad(index, pad));
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
 
     // The keyboard at the same time: X goes down.
@@ -186,16 +194,9 @@ TEST_F(SdlLayerTest, PadsReadEveryFrameKeepNothingAndStillComeAndGo) {
         << "SDL allocations held after 3000 frames of reading a pad";
     ASSERT_TRUE(layer.setVirtualPad(Input::PAD_A, false));
 
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    ASSERT_NE(pad, nullptr);
+    int index = -1;
+    SDL_Joystick* pad = nullptr;
+    ASSERT_NO_FATAL_FAILURE(plugInPad(index, pad));
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
     EXPECT_EQ(keysDown(false), std::vector<int>{letter('x')});
     SDL_JoystickClose(pad);
